@@ -1,0 +1,92 @@
+# Build conventions shared by every folder.
+#
+# A source file is either OS-free (built for every target) or Windows-only, and the
+# Windows-only ones end in _win.cpp. Tests live in a tests/ folder beside what they
+# test: *_test.cpp are OS-free tests (run natively), *_wintest.cpp run under Wine.
+
+if(WIN32)
+  set(KR_WINDOWS ON)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(KR_WIN32 ON)
+  else()
+    set(KR_WIN64 ON)
+  endif()
+else()
+  set(KR_NATIVE ON)
+endif()
+
+option(KR_SANITIZE "Build native code with AddressSanitizer and UBSan" OFF)
+
+add_compile_options(-Wall -Wextra -Werror)
+if(KR_WINDOWS)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1)
+  # No mingw runtime DLL may be needed beside the deliverables.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+elseif(KR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(KR_WINDOWS)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endif()
+
+# kr_sources(<out> <dir>...): the sources of the folders that this target builds.
+function(kr_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
+    foreach(f IN LISTS all)
+      if(f MATCHES "_win\\.cpp$")
+        if(KR_WINDOWS)
+          list(APPEND result ${f})
+        endif()
+      else()
+        list(APPEND result ${f})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+macro(kr_setup_googletest)
+  if(NOT KR_WIN32)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  endif()
+endmacro()
+
+# kr_test_folder(<name> <dir> LIBS <libs...>): one test program for the OS-free tests
+# of <dir>/tests natively, and one for its Windows tests under Wine in win64.
+function(kr_test_folder name dir)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  if(KR_NATIVE)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp)
+    set(exe ${name}_tests)
+  elseif(KR_WIN64)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*_wintest.cpp)
+    set(exe ${name}_wintests)
+  else()
+    return()
+  endif()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${exe} COMMAND ${exe})
+  set_tests_properties(${exe} PROPERTIES LABELS ${name})
+endfunction()
+
+# kr_check_exports(<target> <names...>): a test that the built library exports
+# exactly these names and imports from system libraries only.
+function(kr_check_exports target)
+  add_test(NAME ${target}_pe_check
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh $<TARGET_FILE:${target}> ${ARGN})
+  set_tests_properties(${target}_pe_check PROPERTIES LABELS pe)
+  # The emulator must not run a shell script.
+  set_property(TEST ${target}_pe_check PROPERTY CROSSCOMPILING_EMULATOR "")
+endfunction()

@@ -1,0 +1,3 @@
+#include "mod/core/class_test.h"
+
+void ClearTypeCache() {}

@@ -1,0 +1,3 @@
+#include "mod/core/game_memory.h"
+
+int GameLanguageNumber() { return 0; }

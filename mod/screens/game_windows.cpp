@@ -1,0 +1,3 @@
+#include "mod/screens/game_windows.h"
+
+void KeepGameActive() {}

@@ -1,0 +1,3 @@
+#include "mod/screens/manual.h"
+
+void SetDocsFolder(const wchar_t*) {}

@@ -1,0 +1,4 @@
+#include "mod/screens/navigator.h"
+
+void ResetUiState() {}
+void TickUi() {}

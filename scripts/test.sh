@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what is missing, builds every preset and runs
+# ctest for each; the Windows-side tests run under a private Wine started here.
+# Developers may name presets and pass ctest arguments: test.sh win64 -R entry
+set -euo pipefail
+cd "$(dirname "$0")/.."
+presets=()
+while (($#)) && [[ $1 =~ ^(linux|win32|win64)$ ]]; do presets+=("$1"); shift; done
+((${#presets[@]})) || presets=(linux win32 win64)
+./scripts/install-deps.sh
+./scripts/build.sh "${presets[@]}"
+jobs=$(nproc)
+status=0
+for p in "${presets[@]}"; do
+  if [ "$p" = win64 ]; then
+    . scripts/wine-env.sh
+  fi
+  ctest --preset "$p" -j "$jobs" "$@" || status=1
+done
+exit $status
