@@ -1,0 +1,125 @@
+#include <windows.h>
+
+#include "mod/core/seh_guard.h"
+
+#if defined(_WIN64)
+
+// The 64-bit test build: a vectored handler sends a fault inside a guard to a
+// per-thread recovery point. It does not unwind the frames in between, which the
+// test build does not need.
+namespace {
+
+struct GuardFrame {
+  void* jump[5];
+  GuardFrame* previous;
+  uint32_t code;
+};
+
+constexpr DWORD kGccCxxException = 0x20474343;
+
+// TlsGetValue, not thread_local: the handler runs on whatever thread faulted and
+// must not allocate there.
+struct GuardRuntime {
+  DWORD tls = TLS_OUT_OF_INDEXES;
+  void* handler = nullptr;
+  GuardRuntime();
+  ~GuardRuntime() {
+    // The handler must not outlive the module that holds its code.
+    if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
+    if (tls != TLS_OUT_OF_INDEXES) TlsFree(tls);
+  }
+};
+
+GuardRuntime g_guard;
+
+GuardFrame* TopFrame() { return static_cast<GuardFrame*>(TlsGetValue(g_guard.tls)); }
+
+[[noreturn]] void RecoverFromFault() { __builtin_longjmp(TopFrame()->jump, 1); }
+
+LONG CALLBACK GuardHandler(EXCEPTION_POINTERS* info) {
+  if (g_guard.tls == TLS_OUT_OF_INDEXES) return EXCEPTION_CONTINUE_SEARCH;
+  GuardFrame* top = TopFrame();
+  const DWORD code = info->ExceptionRecord->ExceptionCode;
+  // Informational codes (debug output, thread names) and C++ throws, which the
+  // code inside the guard may catch itself, are not faults.
+  if (top == nullptr || (code & 0x80000000u) == 0 || code == kGccCxxException) return EXCEPTION_CONTINUE_SEARCH;
+  top->code = code;
+  CONTEXT* context = info->ContextRecord;
+  context->Rsp = (context->Rsp & ~static_cast<DWORD64>(15)) - 8;  // as if called
+  context->Rip = reinterpret_cast<DWORD64>(&RecoverFromFault);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+GuardRuntime::GuardRuntime() {
+  tls = TlsAlloc();
+  // First in line: the innermost guard of a thread is the newest module's.
+  handler = AddVectoredExceptionHandler(1, &GuardHandler);
+}
+
+}  // namespace
+
+__attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code) {
+  GuardFrame frame{};
+  frame.previous = TopFrame();
+  if (__builtin_setjmp(frame.jump) == 0) {
+    TlsSetValue(g_guard.tls, &frame);
+    body(context);
+    TlsSetValue(g_guard.tls, frame.previous);
+    return true;
+  }
+  TlsSetValue(g_guard.tls, frame.previous);
+  if (exception_code != nullptr) *exception_code = frame.code;
+  return false;
+}
+
+#else
+
+// The 32-bit build: a real registration on the thread's exception chain (FS:[0]).
+// Its handler unwinds every frame registered above it, the game's own included,
+// before it resumes at the guard.
+namespace {
+
+struct SehFrame {
+  SehFrame* previous;  // the chain link and the handler come first, as the system expects
+  void* handler;
+  void* jump[5];
+  uint32_t code;
+};
+
+SehFrame* ChainHead() {
+  SehFrame* head;
+  __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
+  return head;
+}
+
+void SetChainHead(SehFrame* head) { __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+
+extern "C" EXCEPTION_DISPOSITION __cdecl GuardSehHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*,
+                                                         void*) {
+  if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
+  // C++ exceptions of this runtime do not travel as structured exceptions, so
+  // everything that arrives here is a fault.
+  SehFrame* frame = static_cast<SehFrame*>(establisher);
+  frame->code = record->ExceptionCode;
+  RtlUnwind(frame, nullptr, record, nullptr);  // leaves our frame at the head
+  SetChainHead(frame->previous);
+  __builtin_longjmp(frame->jump, 1);
+}
+
+}  // namespace
+
+__attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code) {
+  SehFrame frame{};
+  frame.handler = reinterpret_cast<void*>(&GuardSehHandler);
+  if (__builtin_setjmp(frame.jump) == 0) {
+    frame.previous = ChainHead();
+    SetChainHead(&frame);
+    body(context);
+    SetChainHead(frame.previous);
+    return true;
+  }
+  if (exception_code != nullptr) *exception_code = frame.code;
+  return false;
+}
+
+#endif
