@@ -1,0 +1,21 @@
+// The message tables: every user-facing text of the mod is a numbered message.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kMessageCount = 826;
+
+// Index = message id; none empty. Reached through ModText, which applies the
+// current language's overrides.
+extern const char* const EnglishMessages[kMessageCount];
+
+struct TranslationPair {
+  uint32_t id = 0;
+  const char* text = nullptr;  // UTF-8
+};
+
+// One language's texts in read-only data: one pair per id, ascending.
+struct TranslationTable {
+  const TranslationPair* pairs = nullptr;
+  uint32_t count = 0;
+};

@@ -1,0 +1,97 @@
+// Text helpers used all over the mod. Mod texts are UTF-8; the game's own texts are
+// bytes in the current UI language's ANSI code page; wide strings are UTF-16.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+constexpr uint32_t kUtf8CodePage = 65001;
+
+// One argument of FormatString: a text for %s, an integer for %d. Characters and
+// truth values are refused at compile time so that they cannot pass as numbers.
+struct FormatArg {
+  enum class Kind : uint8_t { kText, kInteger };
+  Kind kind = Kind::kText;
+  std::string_view text;
+  bool negative = false;
+  uint64_t magnitude = 0;
+
+  FormatArg(const char* value) : text(value != nullptr ? value : "") {}
+  FormatArg(const std::string& value) : text(value) {}
+  FormatArg(std::string_view value) : text(value) {}
+  template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  FormatArg(T value) : kind(Kind::kInteger) {
+    if constexpr (std::is_signed_v<T>) {
+      negative = value < 0;
+      // Magnitude in 64 bits, so the most negative value has one too.
+      magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    } else {
+      magnitude = static_cast<uint64_t>(value);
+    }
+  }
+  FormatArg(char) = delete;
+  FormatArg(bool) = delete;
+  FormatArg(wchar_t) = delete;
+  FormatArg(char16_t) = delete;
+  FormatArg(char32_t) = delete;
+  FormatArg(std::nullptr_t) = delete;
+};
+
+// What a format takes: its conversions are %s and %d, either all in order or all
+// by position (%1$s, %2$d); %% is a percent sign. kinds holds one letter per
+// argument in the caller's order: 's', 'd', or '-' for a position the format skips.
+struct FormatShape {
+  bool positional = false;
+  std::string kinds;
+};
+// False for a malformed format (another conversion, a mix of both kinds, a position
+// of 0, one argument used as both text and integer, a lone % at the end).
+bool DescribeFormat(std::string_view format, FormatShape* shape);
+
+std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count);
+// A message format expanded with its arguments, e.g.
+//   FormatString(ModText(24), name)   FormatString("%2$s %1$d", 3, "x")
+// A format that does not fit its arguments (count or kinds) gives an empty text and
+// a log line.
+template <class... Args>
+std::string FormatString(const char* format, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return FormatStringArgs(format, nullptr, 0);
+  } else {
+    const FormatArg list[] = {FormatArg(args)...};
+    return FormatStringArgs(format, list, sizeof...(Args));
+  }
+}
+
+// Any text as one spoken line: line breaks become sentence breaks, control bytes
+// blanks, blank runs one space.
+std::string CleanSpeechText(std::string_view text);
+// Without leading and trailing blanks (space, tab); inner runs made one space.
+std::string CollapseSpaces(std::string_view text);
+// The last byte is one of ! , . : ; ?
+bool EndsWithSentenceMark(std::string_view text);
+
+// Whole text (its byte length) from one code page to another through UTF-16;
+// characters the target lacks become its default character. Empty on failure.
+std::string ConvertCodePage(std::string_view text, uint32_t source_code_page, uint32_t target_code_page);
+// A game text as UTF-8; in Thai the game's underscores are dropped first.
+std::string GameTextToUtf8(std::string_view text);
+std::string Utf8ToGameText(std::string_view text);
+
+// Lead byte of a double-byte character in the UI language's code page.
+bool IsLeadByte(uint8_t byte);
+// Position of the character after the one at position (a lead byte with a byte after
+// it spans two). Never reads at or past the end.
+size_t NextCharacter(std::string_view text, size_t position);
+// The last character (one or two bytes); empty for an empty text.
+std::string LastCharacter(std::string_view text);
+
+// "$1,234,567" or "-$50", grouped with the UI language's separator.
+std::string MoneyText(int32_t amount);
+// Accents dropped and lower-cased, for comparisons in searches; empty on failure.
+std::string SearchKey(std::string_view text);
+// "Speed - 3x" -> "Speed": a last " - " after the start followed by 1 to 3 bytes is cut.
+std::string DropShortDashSuffix(std::string_view text);
