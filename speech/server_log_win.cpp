@@ -13,7 +13,8 @@ FILE* g_file = nullptr;
 
 bool OpenServerLog(const std::wstring& folder) {
   const std::wstring path = folder + L"\\Vocadell.log";
-  g_file = _wfsopen(path.c_str(), L"w", _SH_DENYWR);
+  // Binary: each line ends in a bare line feed.
+  g_file = _wfsopen(path.c_str(), L"wb", _SH_DENYWR);
   return g_file != nullptr;
 }
 
