@@ -1,8 +1,57 @@
-// Speech and cue client: lines for the speech host, sent by a writer thread.
+// Speech and cue client: lines for the speech host Vocadell, queued by the game's
+// UI thread and written to the speech pipe by one writer thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+// When a line is queued while more than this many wait, the oldest goes first.
+constexpr size_t kSpeechQueueBound = 200;
+
+// What a sound cue asks for; the client sends it as it is (no settings, no clamps).
+struct CueRequest {
+  std::string name;  // the cue's sound file stem
+  float pan = 0.0f;  // -1 left to 1 right
+  float pitch = 1.0f;
+  float volume = 1.0f;
+  int32_t delay_ms = 0;
+};
+
+// Once per load; later calls do nothing while the client runs.
 void StartSpeechClient(const wchar_t* mod_folder);
+// Stops the writer; lines still queued are not sent. The writer is gone (or holds
+// its own reference to the library until it is) when this returns.
 void StopSpeechClient();
+
+// Producers: callable before the client starts (the line then waits) and never
+// fail. Every caller in the mod passes interrupt false.
 void Speak(const std::string& text, bool interrupt);
+void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
+void SendCueLine(const CueRequest& cue);
+void SendStopLine();
+// Appends one complete line (with its line feed).
+void QueueSpeechLine(const std::string& line);
+
+// The protocol lines as sent.
+std::string SpeechLine(const std::string& cleaned_text, bool interrupt);
+std::string CueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
+
+// The writer's side of the queue. Each line carries an id, so that the writer
+// removes the line it sent and never another that an overflow moved to the front.
+bool OldestSpeechLine(uint64_t* id, std::string* line);
+void RemoveSentSpeechLine(uint64_t id);
+std::vector<std::string> WaitingSpeechLines();
+void ClearSpeechQueue();
+
+// Platform: tells the writer that a line waits (the native fake stands in for it).
+void WakeSpeechWriter();
+
+// Windows side.
+std::wstring MakeSpeechPipeName();
+// Tests: the tick source of the host-start throttle (null: the system's).
+using SpeechClock = uint64_t (*)();
+void SetSpeechClock(SpeechClock clock);
+// Tests and diagnostics: the writer thread's id, 0 when none runs.
+uint32_t SpeechWriterThreadId();

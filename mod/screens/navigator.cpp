@@ -1,4 +1,6 @@
 #include "mod/screens/navigator.h"
 
-void ResetUiState() {}
+#include "mod/core/review_lists.h"
+
+void ResetUiState() { ClearReviewLists(); }
 void TickUi() {}

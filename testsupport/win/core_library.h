@@ -31,6 +31,8 @@ class CoreLibrary {
   CoreLibrary(const CoreLibrary&) = delete;
   CoreLibrary& operator=(const CoreLibrary&) = delete;
 
+  // The copy's path (the module stays loaded while anyone holds a reference).
+  const std::wstring& path() const { return path_; }
   bool loaded() const { return module_ != nullptr && init && tick && on_message && busy && shutdown; }
 
   KrInitFn init = nullptr;

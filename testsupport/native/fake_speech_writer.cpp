@@ -1,0 +1,41 @@
+#include "native/fake_speech_writer.h"
+
+#include <cstdint>
+
+#include "mod/core/speech_client.h"
+
+namespace {
+bool g_held = false;
+}
+
+std::vector<std::string>& FakeSentSpeechLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+std::vector<std::string> FakeSpokenTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& line : FakeSentSpeechLines())
+    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
+  return texts;
+}
+
+void ClearFakeSpeech() {
+  FakeSentSpeechLines().clear();
+  ClearSpeechQueue();
+}
+
+void HoldFakeSpeechWriter(bool hold) {
+  g_held = hold;
+  if (!hold) WakeSpeechWriter();
+}
+
+void WakeSpeechWriter() {
+  if (g_held) return;
+  uint64_t id = 0;
+  std::string line;
+  while (OldestSpeechLine(&id, &line)) {
+    FakeSentSpeechLines().push_back(line);
+    RemoveSentSpeechLine(id);
+  }
+}
