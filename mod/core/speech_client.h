@@ -51,7 +51,7 @@ void WakeSpeechWriter();
 // Windows side.
 std::wstring MakeSpeechPipeName();
 // Tests: the tick source of the host-start throttle (null: the system's).
-using SpeechClock = uint64_t (*)();
-void SetSpeechClock(SpeechClock clock);
+using SpeechClientClock = uint64_t (*)();
+void SetSpeechClientClock(SpeechClientClock clock);
 // Tests and diagnostics: the writer thread's id, 0 when none runs.
 uint32_t SpeechWriterThreadId();

@@ -28,10 +28,10 @@ struct SpeechWriterState {
 };
 
 SpeechWriterState g_writer;
-std::atomic<SpeechClock> g_clock{nullptr};
+std::atomic<SpeechClientClock> g_clock{nullptr};
 
 uint64_t Now() {
-  const SpeechClock clock = g_clock.load();
+  const SpeechClientClock clock = g_clock.load();
   return clock != nullptr ? clock() : GetTickCount64();
 }
 
@@ -120,7 +120,7 @@ bool ServedByOurHost(HANDLE pipe) {
 
 }  // namespace
 
-void SetSpeechClock(SpeechClock clock) { g_clock.store(clock); }
+void SetSpeechClientClock(SpeechClientClock clock) { g_clock.store(clock); }
 
 uint32_t SpeechWriterThreadId() { return Running() ? g_writer.writer_id : 0; }
 

@@ -99,7 +99,7 @@ class SpeechClientWinTest : public ::testing::Test {
   }
   void TearDown() override {
     StopSpeechClient();
-    SetSpeechClock(nullptr);
+    SetSpeechClientClock(nullptr);
     for (DWORD pid : StartedHosts()) EndProcess(pid);
     ClearSpeechQueue();
     SetHost(nullptr, false);
@@ -115,7 +115,7 @@ class SpeechClientWinTest : public ::testing::Test {
 };
 
 TEST_F(SpeechClientWinTest, UnreachableHostKeepsThe201NewestAndStartsAreSpaced) {
-  SetSpeechClock(&FakeClock);
+  SetSpeechClientClock(&FakeClock);
   StartSpeechClient(mod_.path().c_str());  // no Vocadell.exe there yet
   for (int i = 0; i < 250; ++i) Speak("line " + std::to_string(i), false);
   const std::vector<std::string> waiting = WaitingSpeechLines();
