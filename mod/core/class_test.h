@@ -1,4 +1,40 @@
-// Recognition of game objects by their run-time class names.
+// Recognition of game objects by their run-time class names, read from the game's
+// 32-bit run-time type records through its virtual tables.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct GameTypeInfo {
+  std::string class_name;              // undecorated; empty when unreadable
+  std::vector<std::string> hierarchy;  // the base class array's names, the class first, at most 32
+};
+
+constexpr size_t kMaxTypeHierarchy = 32;
+
+// FNV-1a over the 4 bytes of a virtual-table address.
+struct VirtualTableHash {
+  size_t operator()(uint32_t address) const;
+};
+
+// One entry for every virtual table met, also for tables whose information cannot
+// be read; never refreshed, emptied by ClearTypeCache.
+using GameTypeCache = std::unordered_map<uint32_t, GameTypeInfo, VirtualTableHash>;
+
+// The object's cached record, or null when its virtual table is outside the game
+// image or its class name cannot be read. Valid until ClearTypeCache.
+const GameTypeInfo* TypeInfoOf(uint32_t object);
+std::string ClassNameOf(uint32_t object);
+// True when the object's class or one of its bases has exactly this name.
+bool IsA(uint32_t object, const char* class_name);
+
+// Uncached readers of the type records.
+GameTypeInfo ReadTypeInfo(uint32_t virtual_table);
+std::string UndecorateTypeName(uint32_t type_descriptor);
+
 void ClearTypeCache();
+// How many virtual tables the cache holds.
+size_t TypeCacheSize();

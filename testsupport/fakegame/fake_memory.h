@@ -1,0 +1,18 @@
+// The memory behind the fake game: in Windows tests real pages of this process at
+// a fixed address below 4 GiB, in native tests the fake address space. The kit's
+// own writes ignore page protection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class PageAccess : uint8_t { kNone, kRead, kReadWrite };
+
+// Zero-filled, read-write. False when the range cannot be had.
+bool ReserveFakeMemory(uint32_t address, uint32_t size);
+void ReleaseFakeMemory(uint32_t address, uint32_t size);
+void WriteFakeMemory(uint32_t address, const void* bytes, size_t count);
+void ReadFakeMemory(uint32_t address, void* bytes, size_t count);
+void ProtectFakeMemory(uint32_t address, uint32_t size, PageAccess access);
+// Ends the innermost guarded call as a fault would (from inside a fake function).
+[[noreturn]] void RaiseFakeGameFault();
