@@ -73,8 +73,9 @@ std::string ClassNameOf(uint32_t object) {
 bool IsA(uint32_t object, const char* class_name) {
   const GameTypeInfo* info = TypeInfoOf(object);
   if (info == nullptr || class_name == nullptr) return false;
+  const size_t length = std::strlen(class_name);
   for (const std::string& name : info->hierarchy)
-    if (name == class_name) return true;
+    if (name.size() == length && std::memcmp(name.data(), class_name, length) == 0) return true;
   return false;
 }
 

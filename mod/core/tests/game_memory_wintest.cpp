@@ -9,6 +9,7 @@
 #include "fakegame/fake_game.h"
 #include "mod/core/game_call.h"
 #include "mod/core/game_memory.h"
+#include "mod/core/language.h"
 #include "win/core_library.h"
 #include "win/temp_folder.h"
 
@@ -82,6 +83,26 @@ TEST(GuardedMemory, AFaultingGameFunctionReturnsFailure) {
   ToolMouseCall tool;
   tool.method = reads_hidden;
   EXPECT_FALSE(GuardedToolMouseCall(tool));
+}
+
+TEST(GuardedMemory, GameStringsAreConvertedFromTheUiLanguagesCodePage) {
+  FakeGame game;
+  ASSERT_TRUE(game.ok());
+  struct Case {
+    int32_t language;
+    std::string game_text;
+    std::string utf8;
+  } cases[] = {
+      {kEnglish, "Caf\xE9", "Caf\xC3\xA9"},
+      {kThai, "\xA1_\xA1", "\xE0\xB8\x81\xE0\xB8\x81"},
+      {kEnglish, std::string(20, 'a') + "\xE9", std::string(20, 'a') + "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SetLanguage(c.language, "test");
+    EXPECT_EQ(ReadGameStringUtf8(game.NewGameString(c.game_text)), c.utf8) << c.language;
+  }
+  EXPECT_EQ(ReadGameStringUtf8(0), "");
+  ResetLanguageState();
 }
 
 TEST(GuardedMemory, TheLoadedCoreChecksTheFakeGameAtStartUp) {
