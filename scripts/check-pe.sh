@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# check-pe.sh <file> [export names...]
+# check-pe.sh <file> [exports...]
 # Checks a built Windows file: it imports only from system libraries (no mingw
-# runtime DLL beside it) and, when names are given, exports exactly those by name.
+# runtime DLL beside it) and, when exports are given, exports exactly those. An
+# export is a name, or name@ordinal, or name@ordinal=MODULE.function for an export
+# that the system's loader forwards to another library.
 set -euo pipefail
 file=$1; shift
 dump=$(objdump -p "$file")
@@ -16,8 +18,20 @@ while read -r dll; do
 done < <(awk '/DLL Name:/ {print $3}' <<<"$dump")
 
 if (($#)); then
-  # Lines of the export name table look like "\t[   0] +base[   1] KR_Busy".
-  actual=$(awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF} t && !/^\t\[/ {t=0}' <<<"$dump" | sort)
+  if [[ "$*" == *@* ]]; then
+    # Address table lines: "\t[  13] +base[  14] 4d1eb Forwarder RVA -- KERNEL32.VerLanguageNameA";
+    # name table lines: "\t[  13] VerLanguageNameA", the number being ordinal - base.
+    actual=$(awk '
+      /Ordinal Base/ {base = $NF}
+      /^\t\[ *[0-9]+\] \+base\[/ && /Forwarder RVA/ {i = $2; gsub(/[^0-9]/, "", i); fwd[i] = $NF}
+      /\[Ordinal\/Name Pointer\] Table/ {t = 1; next}
+      t && /^\t\[/ {i = $0; sub(/^\t\[ */, "", i); sub(/\].*/, "", i)
+                     line = $NF "@" (i + base); if (i in fwd) line = line "=" fwd[i]; print line; next}
+      t {t = 0}' <<<"$dump" | sort)
+  else
+    # Lines of the export name table look like "\t[   0] KR_Busy".
+    actual=$(awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF} t && !/^\t\[/ {t=0}' <<<"$dump" | sort)
+  fi
   expected=$(printf '%s\n' "$@" | sort)
   if [ "$actual" != "$expected" ]; then
     echo "$file exports differ"
