@@ -1,0 +1,187 @@
+#include "loader/tests/game/game_run.h"
+
+#include "standin_game/standin_commands.h"
+
+namespace {
+
+std::string ReadShared(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string text;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// The proxy beside the game is loaded only when Wine is told to prefer it. A
+// program started from here does not get its load order from the environment,
+// so the order is set for programs named Sims.exe in this prefix.
+void PreferNativeVersionLibrary() {
+  static const bool done = [] {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\Sims.exe\\DllOverrides", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const wchar_t kOrder[] = L"native,builtin";
+    RegSetValueExW(key, L"version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
+    RegCloseKey(key);
+    return true;
+  }();
+  (void)done;
+}
+
+struct WindowSearch {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK MatchStandin(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char name[32];
+  if (process != search->process || GetClassNameA(window, name, sizeof name) == 0 || lstrcmpA(name, "Gonzo") != 0)
+    return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line.size() >= 13 ? line.substr(13) : line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+size_t FindLine(const std::vector<std::string>& lines, const std::string& text, size_t from) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) return i;
+  return lines.size();
+}
+
+FILETIME FileTimeFromNow(int64_t offset_seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER value;
+  value.LowPart = now.dwLowDateTime;
+  value.HighPart = now.dwHighDateTime;
+  value.QuadPart += static_cast<uint64_t>(offset_seconds * 10000000);
+  return FILETIME{value.LowPart, value.HighPart};
+}
+
+GameRun::GameRun(const GameSetup& setup) {
+  PreferNativeVersionLibrary();
+  const std::wstring bin = ProgramFolder();
+  const std::wstring mod = folder_.File(L"Kestrune");
+  CreateDirectoryW(mod.c_str(), nullptr);
+  CopyFileW((bin + L"\\standin_game.exe").c_str(), folder_.File(L"Sims.exe").c_str(), FALSE);
+  const std::wstring loader = setup.supported ? bin + L"\\standin_loader\\version.dll" : bin + L"\\version.dll";
+  CopyFileW(loader.c_str(), folder_.File(L"version.dll").c_str(), FALSE);
+  CopyFileW((bin + L"\\" + setup.core).c_str(), (mod + L"\\Kestrune.dll").c_str(), FALSE);
+  if (!setup.behaviour.empty()) folder_.Write(L"Kestrune\\testcore.txt", setup.behaviour);
+  if (setup.development) folder_.Write(L"Kestrune\\dev.txt", "");
+
+  std::wstring command = L"\"" + folder_.File(L"Sims.exe") + L"\" " + setup.arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.path().c_str(), &startup,
+                      &info))
+    return;
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  process_id_ = info.dwProcessId;
+}
+
+GameRun::~GameRun() {
+  if (process_ == nullptr) return;
+  if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    Post(kStandinClose);
+    if (WaitForSingleObject(process_, 5000) == WAIT_TIMEOUT) {
+      TerminateProcess(process_, 99);
+      WaitForSingleObject(process_, 5000);
+    }
+  }
+  CloseHandle(process_);
+}
+
+std::string GameRun::Log() const { return ReadShared(ModFile(L"Kestrune.log")); }
+std::string GameRun::Record() const { return ReadShared(folder_.File(L"standin_record.txt")); }
+std::vector<std::string> GameRun::LogLines() const { return TextLines(Log()); }
+int GameRun::LogCount(const std::string& text) const { return Count(Log(), text); }
+
+bool GameRun::WaitForLog(const std::string& text, DWORD timeout_ms, int count) const {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (Count(Log(), text) >= count) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+}
+
+bool GameRun::WaitForRecord(const std::string& text, DWORD timeout_ms) const {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (Record().find(text) != std::string::npos) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+}
+
+HWND GameRun::Window() const {
+  WindowSearch search = {process_id_, nullptr};
+  EnumWindows(&MatchStandin, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void GameRun::Post(UINT message, WPARAM word, LPARAM long_param) const {
+  PostMessageA(Window(), message, word, long_param);
+}
+
+LRESULT GameRun::Send(UINT message, WPARAM word, LPARAM long_param) const {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(Window(), message, word, long_param, SMTO_ABORTIFHUNG, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+void GameRun::Key(WPARAM key, LPARAM flags) const { Post(kStandinKey, key, flags); }
+
+bool GameRun::Close(DWORD* exit_code, DWORD timeout_ms) {
+  Post(kStandinClose);
+  return WaitExit(exit_code, timeout_ms);
+}
+
+bool GameRun::WaitExit(DWORD* exit_code, DWORD timeout_ms) {
+  if (process_ == nullptr || WaitForSingleObject(process_, timeout_ms) != WAIT_OBJECT_0) return false;
+  GetExitCodeProcess(process_, exit_code);
+  return true;
+}
+
+std::wstring GameRun::CopyPath(int load) const {
+  return ModFile(L"run\\Kestrune_" + std::to_wstring(process_id_) + L"_" + std::to_wstring(load) + L".dll");
+}
+
+void GameRun::TouchCore(const FILETIME& time) const {
+  HANDLE file = CreateFileW(ModFile(L"Kestrune.dll").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+}

@@ -1,0 +1,168 @@
+// Faults and refusals inside the core never reach the game.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "loader/tests/game/game_run.h"
+#include "loader/tests/test_core.h"
+#include "standin_game/standin_commands.h"
+
+namespace {
+
+constexpr UINT kPlain = WM_APP + 0x70;  // a message nobody handles
+
+std::string ToHex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+// Lines of the test core after the first line that contains `marker`.
+int CoreLinesAfter(const GameRun& game, const std::string& marker, const std::string& what = "testcore: ") {
+  const std::vector<std::string> lines = game.LogLines();
+  int n = 0;
+  for (size_t i = FindLine(lines, marker) + 1; i < lines.size(); ++i)
+    if (lines[i].find(what) != std::string::npos) ++n;
+  return n;
+}
+
+TEST(IsolationTick, FaultDisablesTheCoreUntilAReloadShutsItDown) {
+  GameRun game(GameSetup().Behaviour("tick_fault"));
+  const std::string crash = "core crashed in tick (exception 0xc0000005); core disabled";
+  ASSERT_TRUE(game.WaitForLog(crash)) << game.Log();
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  game.Post(kPlain, 5);
+  ASSERT_TRUE(game.WaitForRecord("message 0x8070 0x5 "));
+  Sleep(200);
+  EXPECT_EQ(CoreLinesAfter(game, crash), 0) << game.Log();
+
+  // A faulted core may still hold what it started: it is shut down before it goes.
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  const std::vector<std::string> lines = game.LogLines();
+  EXPECT_LT(FindLine(lines, "reloading core"), FindLine(lines, "testcore: shutdown"));
+  EXPECT_LT(FindLine(lines, "testcore: shutdown"), FindLine(lines, "core loaded (load 2)"));
+  EXPECT_FALSE(game.Exists(game.CopyPath(1)));
+  EXPECT_TRUE(game.WaitForLog("testcore: tick 5", 3000)) << "the fresh copy ticks on";
+}
+
+TEST(IsolationMessage, FaultingMessageAndAllLaterOnesReachTheGame) {
+  GameRun game;
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  game.Send(kCorePoison, 3);
+  const std::string crash = "core crashed in message 0x8060 (exception 0xc0000005); core disabled";
+  EXPECT_EQ(game.LogCount(crash), 1) << game.Log();
+  EXPECT_NE(game.Record().find("message 0x8060 0x3 "), std::string::npos);
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  EXPECT_EQ(game.Send(kCoreHandleStore, 1), 0) << "the disabled core no longer answers";
+  EXPECT_NE(game.Record().find("message 0x8061 0x1 "), std::string::npos);
+  Sleep(200);
+  EXPECT_EQ(CoreLinesAfter(game, crash), 0) << game.Log();
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("testcore: shutdown"), 1) << "a faulted core is shut down with the window";
+}
+
+TEST(IsolationMessage, HandledMessagesReturnWhatTheCoreStored) {
+  GameRun game;
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  struct Case {
+    UINT message;
+    WPARAM word;
+    LRESULT result;
+    const char* record;  // the game's procedure saw it
+  } cases[] = {
+      {kCoreHandleStore, 5, 0x1239, nullptr},
+      {kCoreHandleNoStore, 5, 0, nullptr},
+      {kStandinEcho, 21, 42, "message 0x8054 0x15 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game.Send(c.message, c.word), c.result) << std::hex << c.message;
+    EXPECT_TRUE(game.WaitForLog("testcore: message 0x" + ToHex(c.message), 3000)) << std::hex << c.message;
+  }
+  const std::string record = game.Record();
+  EXPECT_EQ(record.find("message 0x8061"), std::string::npos);
+  EXPECT_EQ(record.find("message 0x8062"), std::string::npos);
+  EXPECT_NE(record.find("message 0x8054 0x15 "), std::string::npos);
+
+  // A negative answer counts as a fault without an exception.
+  game.Send(kCoreNegative, 1);
+  EXPECT_EQ(game.LogCount("core crashed in message 0x8063 (exception 0x00000000); core disabled"), 1) << game.Log();
+  EXPECT_NE(game.Record().find("message 0x8063 0x1 "), std::string::npos);
+}
+
+TEST(IsolationMessage, LoaderTimerStaysWithTheLoaderOtherTimersReachBoth) {
+  GameRun game;
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  game.Post(kStandinTimer, 7, 40);
+  ASSERT_TRUE(game.WaitForRecord("message 0x0113 0x7 "));
+  EXPECT_TRUE(game.WaitForLog("testcore: message 0x113 0x7", 3000));
+  ASSERT_TRUE(game.WaitForLog("testcore: tick 10", 3000));
+  const std::string record = game.Record();
+  EXPECT_EQ(record.find("message 0x0113 0x5a11 "), std::string::npos);
+  EXPECT_EQ(record.find("message 0x85a1 "), std::string::npos);
+  EXPECT_EQ(game.LogCount("testcore: message 0x113 0x5a11"), 0);
+  EXPECT_EQ(game.LogCount("testcore: message 0x85a1"), 0);
+}
+
+TEST(IsolationRefused, RefusedCoreGetsNoCallsAndIsFreedOnReload) {
+  GameRun game(GameSetup().Behaviour("refuse"));
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 0")) << game.Log();
+  EXPECT_EQ(game.Send(kStandinEcho, 4), 8);
+  EXPECT_EQ(game.Send(kCoreHandleStore, 1), 0);
+  Sleep(200);
+  EXPECT_EQ(CoreLinesAfter(game, "core loaded (load 1)"), 0) << game.Log();
+
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 0")) << game.Log();
+  EXPECT_EQ(game.LogCount("testcore: shutdown"), 0);
+  EXPECT_EQ(game.LogCount("testcore: init Kestrune_" + std::to_string(game.process_id()) + "_2.dll reloaded 1"), 1)
+      << game.Log();
+  EXPECT_EQ(game.LogCount("testcore: init Kestrune_" + std::to_string(game.process_id()) + "_1.dll reloaded 0"), 1);
+  EXPECT_FALSE(game.Exists(game.CopyPath(1)));
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("testcore: shutdown"), 0);
+}
+
+TEST(IsolationRefused, FaultInInitDisablesButStillShutsDown) {
+  GameRun game(GameSetup().Behaviour("init_fault"));
+  // The exception code negated as a 32-bit number.
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1073741819")) << game.Log();
+  Sleep(200);
+  EXPECT_EQ(CoreLinesAfter(game, "core loaded (load 1)"), 0) << game.Log();
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("testcore: shutdown"), 1);
+}
+
+TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
+  GameRun game(GameSetup().Behaviour("shutdown_fault"));
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  EXPECT_EQ(game.LogCount("core shutdown crashed"), 1);
+  EXPECT_TRUE(game.Exists(game.CopyPath(1))) << "its code stays where hooks may point";
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("core shutdown crashed"), 2);
+}
+
+TEST(IsolationShutdown, CoreWithoutAllEntryFunctionsIsNotKept) {
+  GameRun game(GameSetup().Core(L"loader_test_core_partial.dll"));
+  ASSERT_TRUE(game.WaitForLog("core is missing exports")) << game.Log();
+  EXPECT_EQ(game.LogCount("core loaded"), 0);
+  EXPECT_TRUE(game.Exists(game.CopyPath(1)));
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  Sleep(200);
+  EXPECT_EQ(game.LogCount("testcore: tick"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The game starts with the loader and the mod library as built.
+#include <windows.h>
+
+#include <winver.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "loader/build_hash.h"
+#include "loader/tests/game/game_run.h"
+#include "standin_game/standin_commands.h"
+
+namespace {
+
+constexpr char kGreeting[] =
+    "Kestrune loaded. Control+Shift+F1 opens the manual; Control+F1 says the keys of each screen.";
+constexpr char kUnsupportedMessage[] = "Kestrune: unsupported game version, mod disabled";
+
+std::string StandinDigest() { return HashFileSha256((ProgramFolder() + L"\\standin_game.exe").c_str()); }
+
+// This program takes the system's version library from the system folder: the
+// proxy sits beside it.
+template <class Fn>
+Fn SystemVersion(const char* name) {
+  wchar_t path[MAX_PATH];
+  GetSystemDirectoryW(path, MAX_PATH);
+  lstrcatW(path, L"\\version.dll");
+  static HMODULE module = LoadLibraryW(path);
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// What the stand-in should have read through the proxy: the system library's answer.
+std::string SystemVersionLine() {
+  wchar_t path[MAX_PATH];
+  StandinVersionFile(path, MAX_PATH);
+  DWORD handle = 0;
+  const DWORD size = SystemVersion<decltype(&GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW")(path, &handle);
+  std::vector<char> data(size > 0 ? size : 1);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (size == 0 || !SystemVersion<decltype(&GetFileVersionInfoW)>("GetFileVersionInfoW")(path, 0, size, data.data()) ||
+      !SystemVersion<decltype(&VerQueryValueW)>("VerQueryValueW")(data.data(), L"\\", reinterpret_cast<void**>(&info),
+                                                                  &length))
+    return "no version information";
+  char line[600];
+  std::snprintf(line, sizeof line, "version %ls %d.%d.%d.%d size %lu", path, HIWORD(info->dwFileVersionMS),
+                LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS), size);
+  return line;
+}
+
+std::string SystemLanguageLine() {
+  char language[128] = {};
+  using LanguageName = DWORD(WINAPI*)(DWORD, LPSTR, DWORD);
+  auto name = reinterpret_cast<LanguageName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "VerLanguageNameA")));
+  if (name != nullptr) name(0x409, language, sizeof language);
+  return std::string("language ") + language;
+}
+
+// Spoken lines show in the development log of the mod library.
+int Spoken(const GameRun& game, const char* text) { return game.LogCount(std::string("speak: ") + text); }
+
+TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndShutsDownWithTheWindow) {
+  GameRun game(GameSetup().Supported().Core(L"Kestrune.dll").Development());
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log() << game.Record().substr(0, 600);
+  const std::vector<std::string> lines = game.LogLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Kestrune loader starting");
+  EXPECT_EQ(lines[1], "Sims.exe sha256 " + StandinDigest() + " (supported)");
+  EXPECT_LT(FindLine(lines, "subclassed window "), FindLine(lines, "core loaded (load 1)"));
+  EXPECT_EQ(Spoken(game, kGreeting), 1) << game.Log();
+
+  // The version functions answered through the proxy as the system library does.
+  const std::string record = game.Record();
+  EXPECT_NE(record.find(SystemVersionLine()), std::string::npos) << record.substr(0, 300);
+  EXPECT_NE(record.find(SystemLanguageLine()), std::string::npos) << record.substr(0, 300);
+
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  EXPECT_EQ(game.LogCount("reloading core"), 1);
+  EXPECT_FALSE(game.Exists(game.CopyPath(1)));
+  EXPECT_TRUE(game.Exists(game.CopyPath(2)));
+  Sleep(300);
+  EXPECT_EQ(Spoken(game, kGreeting), 1) << "no second greeting";
+
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("Kestrune core shutdown"), 2);
+  EXPECT_FALSE(game.Exists(game.CopyPath(2)));
+}
+
+TEST(StartupUnsupported, LateWindowIsFoundAndEveryLoadSaysUnsupported) {
+  GameRun game(GameSetup().Core(L"Kestrune.dll").Development().Arguments(L"--window-delay 1500"));
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log() << game.Record().substr(0, 600);
+  const std::string digest = StandinDigest();
+  EXPECT_EQ(game.LogCount("Sims.exe sha256 " + digest + " (UNSUPPORTED build)"), 1) << game.Log();
+  EXPECT_EQ(game.LogCount("unsupported Sims.exe build " + digest + ": installing nothing"), 1);
+  EXPECT_EQ(Spoken(game, kUnsupportedMessage), 1);
+  EXPECT_EQ(Spoken(game, kGreeting), 0);
+
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  EXPECT_EQ(game.LogCount("unsupported Sims.exe build " + digest + ": installing nothing"), 2);
+  EXPECT_TRUE(game.WaitForLog(std::string("speak: ") + kUnsupportedMessage, 3000, 2));
+
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
