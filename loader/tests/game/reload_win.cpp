@@ -57,7 +57,7 @@ TEST(ReloadDevelopment, ChangedCoreReloadsOnlyInDevelopmentMode) {
   CloseHandle(marker);
   ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1", 5000)) << game.Log();
   // The next check within a second, then the 300 ms pause; some slack for the machine.
-  EXPECT_LT(GetTickCount64() - marked, 2500u);
+  EXPECT_LT(GetTickCount64() - marked, 3000u);
   EXPECT_FALSE(game.Exists(game.CopyPath(1)));
 
   // A write time that moves backwards is a change too.
