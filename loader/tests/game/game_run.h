@@ -15,12 +15,14 @@ struct GameSetup {
   std::string behaviour;                         // testcore.txt for the test core
   bool development = false;                      // dev.txt in the mod folder
   std::wstring arguments;                        // for the stand-in
+  bool speech_host = false;                      // Vocadell.exe and the stand-in prism.dll in the mod folder
 
   GameSetup& Supported() { supported = true; return *this; }
   GameSetup& Core(const std::wstring& file) { core = file; return *this; }
   GameSetup& Behaviour(const std::string& words) { behaviour = words; return *this; }
   GameSetup& Development() { development = true; return *this; }
   GameSetup& Arguments(const std::wstring& text) { arguments = text; return *this; }
+  GameSetup& SpeechHost() { speech_host = true; return *this; }
 };
 
 class GameRun {
@@ -33,9 +35,12 @@ class GameRun {
   bool started() const { return process_ != nullptr; }
   DWORD process_id() const { return process_id_; }
 
-  // Kestrune.log and the stand-in's record as they are now.
+  // Kestrune.log, the stand-in's record and Vocadell.log as they are now.
   std::string Log() const;
   std::string Record() const;
+  std::string HostLog() const;
+  int HostLogCount(const std::string& text) const;
+  bool WaitForHostLog(const std::string& text, DWORD timeout_ms = 15000, int count = 1) const;
   // Lines of the log, without their time prefix.
   std::vector<std::string> LogLines() const;
 

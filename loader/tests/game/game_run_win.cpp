@@ -55,6 +55,16 @@ BOOL CALLBACK MatchStandin(HWND window, LPARAM param) {
   return FALSE;
 }
 
+template <class Condition>
+bool WaitUntil(Condition done, DWORD timeout_ms) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> TextLines(const std::string& text) {
@@ -98,6 +108,10 @@ GameRun::GameRun(const GameSetup& setup) {
   CopyFileW((bin + L"\\" + setup.core).c_str(), (mod + L"\\Kestrune.dll").c_str(), FALSE);
   if (!setup.behaviour.empty()) folder_.Write(L"Kestrune\\testcore.txt", setup.behaviour);
   if (setup.development) folder_.Write(L"Kestrune\\dev.txt", "");
+  if (setup.speech_host) {
+    CopyFileW((bin + L"\\Vocadell.exe").c_str(), (mod + L"\\Vocadell.exe").c_str(), FALSE);
+    CopyFileW((bin + L"\\prism_standin.dll").c_str(), (mod + L"\\prism.dll").c_str(), FALSE);
+  }
 
   std::wstring command = L"\"" + folder_.File(L"Sims.exe") + L"\" " + setup.arguments;
   STARTUPINFOW startup = {};
@@ -125,25 +139,21 @@ GameRun::~GameRun() {
 
 std::string GameRun::Log() const { return ReadShared(ModFile(L"Kestrune.log")); }
 std::string GameRun::Record() const { return ReadShared(folder_.File(L"standin_record.txt")); }
+std::string GameRun::HostLog() const { return ReadShared(ModFile(L"Vocadell.log")); }
 std::vector<std::string> GameRun::LogLines() const { return TextLines(Log()); }
+int GameRun::HostLogCount(const std::string& text) const { return Count(HostLog(), text); }
 int GameRun::LogCount(const std::string& text) const { return Count(Log(), text); }
 
 bool GameRun::WaitForLog(const std::string& text, DWORD timeout_ms, int count) const {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
-  for (;;) {
-    if (Count(Log(), text) >= count) return true;
-    if (GetTickCount64() > end) return false;
-    Sleep(20);
-  }
+  return WaitUntil([&] { return Count(Log(), text) >= count; }, timeout_ms);
+}
+
+bool GameRun::WaitForHostLog(const std::string& text, DWORD timeout_ms, int count) const {
+  return WaitUntil([&] { return Count(HostLog(), text) >= count; }, timeout_ms);
 }
 
 bool GameRun::WaitForRecord(const std::string& text, DWORD timeout_ms) const {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
-  for (;;) {
-    if (Record().find(text) != std::string::npos) return true;
-    if (GetTickCount64() > end) return false;
-    Sleep(20);
-  }
+  return WaitUntil([&] { return Record().find(text) != std::string::npos; }, timeout_ms);
 }
 
 HWND GameRun::Window() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "loader/build_hash.h"
@@ -59,11 +60,25 @@ std::string SystemLanguageLine() {
   return std::string("language ") + language;
 }
 
-// Spoken lines show in the development log of the mod library.
-int Spoken(const GameRun& game, const char* text) { return game.LogCount(std::string("speak: ") + text); }
+std::string Spoke(const char* text) { return std::string("Spoke: ") + text; }
 
-TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndShutsDownWithTheWindow) {
-  GameRun game(GameSetup().Supported().Core(L"Kestrune.dll").Development());
+// The speech host the mod library started, from its log line.
+HANDLE OpenSpeechHost(const GameRun& game) {
+  const std::string log = game.Log();
+  const size_t at = log.find("started Vocadell (pid ");
+  if (at == std::string::npos) return nullptr;
+  const DWORD pid = std::strtoul(log.c_str() + at + 22, nullptr, 10);
+  return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+}
+
+DWORD WaitForExit(HANDLE process) {
+  DWORD code = 99;
+  if (process != nullptr && WaitForSingleObject(process, 15000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+  return code;
+}
+
+TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndEndsWithTheGame) {
+  GameRun game(GameSetup().Supported().Core(L"Kestrune.dll").SpeechHost());
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log() << game.Record().substr(0, 600);
   const std::vector<std::string> lines = game.LogLines();
@@ -71,7 +86,9 @@ TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndShutsDownWithTheWindow
   EXPECT_EQ(lines[0], "Kestrune loader starting");
   EXPECT_EQ(lines[1], "Sims.exe sha256 " + StandinDigest() + " (supported)");
   EXPECT_LT(FindLine(lines, "subclassed window "), FindLine(lines, "core loaded (load 1)"));
-  EXPECT_EQ(Spoken(game, kGreeting), 1) << game.Log();
+  ASSERT_TRUE(game.WaitForHostLog(Spoke(kGreeting))) << game.Log() << game.HostLog();
+  HANDLE host = OpenSpeechHost(game);
+  EXPECT_NE(host, nullptr) << game.Log();
 
   // The version functions answered through the proxy as the system library does.
   const std::string record = game.Record();
@@ -83,30 +100,31 @@ TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndShutsDownWithTheWindow
   EXPECT_EQ(game.LogCount("reloading core"), 1);
   EXPECT_FALSE(game.Exists(game.CopyPath(1)));
   EXPECT_TRUE(game.Exists(game.CopyPath(2)));
-  Sleep(300);
-  EXPECT_EQ(Spoken(game, kGreeting), 1) << "no second greeting";
-
   DWORD code = 99;
   ASSERT_TRUE(game.Close(&code));
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(game.LogCount("Kestrune core shutdown"), 2);
   EXPECT_FALSE(game.Exists(game.CopyPath(2)));
+  EXPECT_EQ(WaitForExit(host), 0u) << game.HostLog();
+  EXPECT_EQ(game.HostLogCount("game exited"), 1) << game.HostLog();
+  EXPECT_EQ(game.HostLogCount(Spoke(kGreeting)), 1) << "one greeting in all\n" << game.HostLog();
+  if (host != nullptr) CloseHandle(host);
 }
 
 TEST(StartupUnsupported, LateWindowIsFoundAndEveryLoadSaysUnsupported) {
-  GameRun game(GameSetup().Core(L"Kestrune.dll").Development().Arguments(L"--window-delay 1500"));
+  GameRun game(GameSetup().Core(L"Kestrune.dll").SpeechHost().Arguments(L"--window-delay 1500"));
   ASSERT_TRUE(game.started());
-  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log() << game.Record().substr(0, 600);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
   const std::string digest = StandinDigest();
   EXPECT_EQ(game.LogCount("Sims.exe sha256 " + digest + " (UNSUPPORTED build)"), 1) << game.Log();
   EXPECT_EQ(game.LogCount("unsupported Sims.exe build " + digest + ": installing nothing"), 1);
-  EXPECT_EQ(Spoken(game, kUnsupportedMessage), 1);
-  EXPECT_EQ(Spoken(game, kGreeting), 0);
+  EXPECT_TRUE(game.WaitForHostLog(Spoke(kUnsupportedMessage))) << game.Log() << game.HostLog();
 
   game.Key(VK_F12, kKeyControl | kKeyAlt);
   ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
   EXPECT_EQ(game.LogCount("unsupported Sims.exe build " + digest + ": installing nothing"), 2);
-  EXPECT_TRUE(game.WaitForLog(std::string("speak: ") + kUnsupportedMessage, 3000, 2));
+  EXPECT_TRUE(game.WaitForHostLog(Spoke(kUnsupportedMessage), 10000, 2)) << game.HostLog();
+  EXPECT_EQ(game.HostLogCount(Spoke(kGreeting)), 0);
 
   DWORD code = 99;
   ASSERT_TRUE(game.Close(&code));
