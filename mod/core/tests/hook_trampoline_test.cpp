@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "mod/core/hook_trampoline.h"
+#include "mod/core/tests/hook_test_bytes.h"
+
+namespace {
+
+constexpr X86Mode k32 = X86Mode::kX86;
+constexpr X86Mode k64 = X86Mode::kX64;
+
+// 32-bit: trampolines in a block at 0x10000000, detours in a library at 0x6B001000.
+constexpr uint64_t kSlot32 = 0x10000000;
+constexpr uint64_t kDetour32 = 0x6B001000;
+// 64-bit: a system function, a block 256 KiB below it, a detour in the program
+// image (beyond 2 GiB) or one nearby.
+constexpr uint64_t kTarget64 = 0x7FF812340000;
+constexpr uint64_t kSlot64 = 0x7FF812300000;
+constexpr uint64_t kFarSlot64 = 0x10000000;
+constexpr uint64_t kDetour64 = 0x140001000;
+constexpr uint64_t kNearDetour64 = 0x7FF812400000;
+
+struct PlanCase {
+  const char* name;
+  X86Mode mode;
+  uint64_t target, detour, slot;
+  const char* code;   // the function's first bytes as found
+  const char* patch;  // written over them
+  const char* slot_bytes;  // the trampoline, then the relay when the detour is far
+};
+
+void ExpectPlans(const PlanCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const PlanCase& c = cases[i];
+    const std::vector<uint8_t> code = HexBytes(c.code);
+    HookPlan plan;
+    ASSERT_EQ(PlanHook(c.mode, code.data(), code.size(), c.target, c.detour, c.slot, &plan), HookStatus::kOk)
+        << c.name;
+    EXPECT_EQ(HexText(plan.patch, plan.patch_length), c.patch) << c.name;
+    EXPECT_EQ(HexText(plan.slot, plan.slot_length), c.slot_bytes) << c.name;
+    EXPECT_EQ(HexText(plan.original, plan.patch_length), HexText(code.data(), plan.patch_length)) << c.name;
+  }
+}
+
+TEST(HookTrampoline, TheEightHookedGameFunctions) {
+  // Their first bytes as the supported build has them (what follows the checked
+  // bytes is made up where the check stops early).
+  const PlanCase cases[] = {
+      {"cTSFont::CountLines", k32, 0x723A70, kDetour32, kSlot32, "55 8B EC 51 8B 45 0C 53 56 57",
+       "E9 8B D5 8D 6A CC CC", "55 8B EC 51 8B 45 0C E9 6B 3A 72 F0"},
+      {"ScreenToWorld", k32, 0x5E00E0, kDetour32, kSlot32, "55 8B EC 8B 45 0C FF 75 10 50",
+       "E9 1B 0F A2 6A CC", "55 8B EC 8B 45 0C E9 DB 00 5E F0"},
+      {"cMoveTool::MouseLeft", k32, 0x56EA50, kDetour32, kSlot32, "C6 81 97 00 00 00 00 8B 41 04 C3",
+       "E9 AB 25 A9 6A CC CC", "C6 81 97 00 00 00 00 E9 4B EA 56 F0"},
+      {"SetBalloonPrimitive", k32, 0x61BC40, kDetour32, kSlot32, "55 8B EC 6A FF 68 10 20 30 00",
+       "E9 BB 53 9E 6A", "55 8B EC 6A FF E9 3B BC 61 F0"},
+      {"cXObject::DoPrimitive", k32, 0x615CB0, kDetour32, kSlot32, "55 8B EC 6A FF 68 10 20 30 00",
+       "E9 4B B3 9E 6A", "55 8B EC 6A FF E9 AB 5C 61 F0"},
+      {"ShowBuildError", k32, 0x56F7F0, kDetour32, kSlot32, "55 8B EC 6A FF 68 10 20 30 00",
+       "E9 0B 18 A9 6A", "55 8B EC 6A FF E9 EB F7 56 F0"},
+      {"SoundManager::PlayEvent", k32, 0x527250, kDetour32, kSlot32, "55 8B EC 6A FF 68 10 20 30 00",
+       "E9 AB 9D AD 6A", "55 8B EC 6A FF E9 4B 72 52 F0"},
+      {"PickPortal", k32, 0x5E00C0, kDetour32, kSlot32, "55 8B EC A1 34 12 9A 00 5D C3",
+       "E9 3B 0F A2 6A CC CC CC", "55 8B EC A1 34 12 9A 00 E9 BB 00 5E F0"},
+  };
+  ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(HookTrampoline, SystemLibraryPrologues32) {
+  const PlanCase cases[] = {
+      {"mov edi,edi; push ebp; mov ebp,esp", k32, 0x7E411000, kDetour32, kSlot32, "8B FF 55 8B EC 83 EC 10",
+       "E9 FB FF BE EC", "8B FF 55 8B EC E9 FB 0F 41 6E"},
+      {"push ebp; mov ebp,esp; sub esp,imm8", k32, 0x7E412000, kDetour32, kSlot32, "55 8B EC 83 EC 10 56 57",
+       "E9 FB EF BE EC CC", "55 8B EC 83 EC 10 E9 FB 1F 41 6E"},
+      {"push ebp; mov ebp,esp; sub esp,imm32", k32, 0x7E413000, kDetour32, kSlot32,
+       "55 8B EC 81 EC 00 01 00 00 53", "E9 FB DF BE EC CC CC CC CC",
+       "55 8B EC 81 EC 00 01 00 00 E9 FB 2F 41 6E"},
+      {"mov eax,fs:[0]", k32, 0x7E414000, kDetour32, kSlot32, "64 A1 00 00 00 00 50 89", "E9 FB CF BE EC CC",
+       "64 A1 00 00 00 00 E9 FB 3F 41 6E"},
+      {"jmp [abs32] import thunk: copied, no jump back", k32, 0x7E416000, kDetour32, kSlot32,
+       "FF 25 04 50 41 7E CC CC", "E9 FB AF BE EC CC", "FF 25 04 50 41 7E"},
+  };
+  ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(HookTrampoline, RelativeBranchesAreRetargeted32) {
+  const PlanCase cases[] = {
+      // call rel32 first, as in the game's CurrentLevel: the call still reaches 0x5DFF00
+      {"call rel32", k32, 0x590080, kDetour32, kSlot32, "E8 7B FE 04 00 85 C0 B9", "E9 7B 0F A7 6A",
+       "E8 FB FE 5D F0 E9 7B 00 59 F0"},
+      // test ecx,ecx; jz +8 (widened to jz rel32); call helper at 0x401100
+      {"short jcc widened and call", k32, 0x401000, kDetour32, kSlot32,
+       "85 C9 74 08 E8 F7 00 00 00 40 C3 90 B8 2A 00 00 00 C3", "E9 FB FF BF 6A CC CC CC CC",
+       "85 C9 0F 84 04 10 40 F0 E8 F3 10 40 F0 E9 F7 0F 40 F0"},
+      // a function hooked by someone else already: their jump is kept, ours goes first
+      {"jmp rel32 of an earlier hook", k32, 0x7E415000, kDetour32, kSlot32, "E9 FB AF BE ED 90 90 90",
+       "E9 FB BF BE EC", "E9 FB FF FF 5B"},
+  };
+  ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(HookTrampoline, SystemLibraryPrologues64) {
+  // The detour is beyond 2 GiB of the function, so the patch jumps to a relay
+  // (jmp [rip+0] and the address) behind the trampoline.
+  const PlanCase cases[] = {
+      {"sub rsp,28h; mov rax,[rip+1000h]", k64, kTarget64, kDetour64, kSlot64,
+       "48 83 EC 28 48 8B 05 00 10 00 00 90", "E9 0B 00 FC FF CC CC CC CC CC CC",
+       "48 83 EC 28 48 8B 05 00 10 04 00 E9 FB FF 03 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"mov [rsp+8],rbx", k64, kTarget64, kDetour64, kSlot64, "48 89 5C 24 08 57 48 83", "E9 05 00 FC FF",
+       "48 89 5C 24 08 E9 FB FF 03 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"push rbx; sub rsp,20h", k64, kTarget64, kDetour64, kSlot64, "40 53 48 83 EC 20 8B D9", "E9 06 00 FC FF CC",
+       "40 53 48 83 EC 20 E9 FB FF 03 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"mov r11,rsp; mov [r11+8],rbx", k64, kTarget64, kDetour64, kSlot64, "4C 8B DC 49 89 5B 08 49",
+       "E9 07 00 FC FF CC CC", "4C 8B DC 49 89 5B 08 E9 FB FF 03 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"jmp [rip+x] import thunk", k64, kTarget64, kDetour64, kSlot64, "FF 25 F2 0F 00 00 CC CC", "E9 01 00 FC FF CC",
+       "FF 25 F2 0F 04 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"lea rax,[rip-7] (its own start)", k64, kTarget64, kDetour64, kSlot64, "48 8D 05 F9 FF FF FF C3",
+       "E9 07 00 FC FF CC CC", "48 8D 05 F9 FF 03 00 E9 FB FF 03 00 FF 25 00 00 00 00 00 10 00 40 01 00 00 00"},
+      {"detour within reach: no relay", k64, kTarget64, kNearDetour64, kSlot64, "48 89 5C 24 08 57 48 83",
+       "E9 FB FF 0B 00", "48 89 5C 24 08 E9 FB FF 03 00"},
+  };
+  ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(HookTrampoline, AbsoluteFormsWhenTheTrampolineIsFar64) {
+  const PlanCase cases[] = {
+      {"jmp rel32", k64, kTarget64, kNearDetour64, kFarSlot64, "E9 00 01 00 00 CC CC CC", "E9 FB FF 0B 00",
+       "FF 25 00 00 00 00 05 01 34 12 F8 7F 00 00"},
+      {"jz: the opposite condition skips an absolute jump", k64, kTarget64, kNearDetour64, kFarSlot64,
+       "85 C9 74 10 90 90 90 90", "E9 FB FF 0B 00",
+       "85 C9 75 0E FF 25 00 00 00 00 14 00 34 12 F8 7F 00 00 90 FF 25 00 00 00 00 05 00 34 12 F8 7F 00 00"},
+      {"call rel32: call [rip+2] over the address", k64, kTarget64, kNearDetour64, kFarSlot64,
+       "E8 00 02 00 00 90 90 90", "E9 FB FF 0B 00",
+       "FF 15 02 00 00 00 EB 08 05 02 34 12 F8 7F 00 00 FF 25 00 00 00 00 05 00 34 12 F8 7F 00 00"},
+  };
+  ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(HookTrampoline, MovedInstructionsAreMapped) {
+  // test ecx,ecx (0 -> 0); jz short (2 -> 2, widened to 6 bytes); call (4 -> 8)
+  const std::vector<uint8_t> code = HexBytes("85 C9 74 08 E8 F7 00 00 00 40 C3");
+  HookPlan plan;
+  ASSERT_EQ(PlanHook(k32, code.data(), code.size(), 0x401000, kDetour32, kSlot32, &plan), HookStatus::kOk);
+  ASSERT_EQ(plan.moved_count, 3);
+  EXPECT_EQ(plan.moved_from[0], 0);
+  EXPECT_EQ(plan.moved_to[0], 0);
+  EXPECT_EQ(plan.moved_from[1], 2);
+  EXPECT_EQ(plan.moved_to[1], 2);
+  EXPECT_EQ(plan.moved_from[2], 4);
+  EXPECT_EQ(plan.moved_to[2], 8);
+  EXPECT_TRUE(plan.has_back_jump);
+  EXPECT_EQ(plan.back_jump_offset, 13);
+  EXPECT_EQ(plan.trampoline_length, 18);
+}
+
+TEST(HookTrampoline, RefusesWithoutPatching) {
+  const struct {
+    const char* name;
+    X86Mode mode;
+    uint64_t slot;
+    const char* code;
+    HookStatus status;
+  } cases[] = {
+      {"ret", k32, kSlot32, "C3 CC CC CC CC CC", HookStatus::kFunctionTooShort},
+      {"ret 10h (cGrassTool::MouseUp)", k32, kSlot32, "C2 10 00 CC CC CC", HookStatus::kFunctionTooShort},
+      {"xor eax,eax; ret", k32, kSlot32, "33 C0 C3 CC CC CC", HookStatus::kFunctionTooShort},
+      {"short jmp away", k32, kSlot32, "EB 10 90 90 90 90", HookStatus::kFunctionTooShort},
+      {"jmp eax after a push", k32, kSlot32, "50 FF E0 90 90 90", HookStatus::kFunctionTooShort},
+      {"int3 padding", k32, kSlot32, "CC CC CC CC CC CC", HookStatus::kFunctionTooShort},
+      {"ud2", k64, kSlot64, "0F 0B 90 90 90 90", HookStatus::kFunctionTooShort},
+      {"x64 ret", k64, kSlot64, "C3", HookStatus::kFunctionTooShort},
+      {"unknown opcode first", k32, kSlot32, "D6 90 90 90 90 90", HookStatus::kUnsupportedInstruction},
+      {"unknown opcode second", k32, kSlot32, "55 0F 04 90 90 90", HookStatus::kUnsupportedInstruction},
+      {"no x86-64 push es", k64, kSlot64, "06 90 90 90 90 90", HookStatus::kUnsupportedInstruction},
+      {"VEX in the window", k64, kSlot64, "C5 F8 77 90 90 90", HookStatus::kUnsupportedInstruction},
+      {"loop cannot be widened", k32, kSlot32, "90 E2 10 90 90 90", HookStatus::kUnsupportedInstruction},
+      {"code ends inside the window", k32, kSlot32, "55 8B EC", HookStatus::kUnsupportedInstruction},
+      {"nothing readable", k32, kSlot32, "", HookStatus::kUnsupportedInstruction},
+      {"jz back into the window", k32, kSlot32, "31 C0 74 FD 90 90", HookStatus::kBranchIntoPatch},
+      {"jnz to the function's start", k32, kSlot32, "90 90 75 FC 90 90", HookStatus::kBranchIntoPatch},
+      {"rip operand out of reach of a far trampoline", k64, kFarSlot64, "48 8B 05 00 10 00 00",
+       HookStatus::kOutOfRange},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> code = HexBytes(c.code);
+    const uint64_t target = c.mode == k32 ? 0x401000 : kTarget64;
+    const uint64_t detour = c.mode == k32 ? kDetour32 : kDetour64;
+    HookPlan plan;
+    EXPECT_EQ(PlanHook(c.mode, code.data(), code.size(), target, detour, c.slot, &plan), c.status) << c.name;
+  }
+}
+
+TEST(HookTrampoline, ThirtyTwoBitAddressesOnlyIn32BitMode) {
+  const std::vector<uint8_t> code = HexBytes("55 8B EC 6A FF");
+  HookPlan plan;
+  EXPECT_EQ(PlanHook(k32, code.data(), code.size(), 0x401000, kDetour64, kSlot32, &plan), HookStatus::kInvalidArgument);
+  EXPECT_EQ(PlanHook(k32, code.data(), code.size(), 0x401000, kDetour32, kSlot32, &plan), HookStatus::kOk);
+}
+
+}  // namespace

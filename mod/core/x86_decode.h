@@ -1,0 +1,37 @@
+// Length decoder for x86 and x86-64 instructions, as much of them as a hook needs
+// to move a function's first instructions elsewhere: the length, whether control
+// falls through, and where a relative branch or a RIP-relative operand sits.
+// Anything it does not know for certain it refuses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class X86Mode : uint8_t { kX86, kX64 };
+
+enum class X86Flow : uint8_t {
+  kNext,       // falls through to the next instruction
+  kJumpRel,    // jmp rel8 / rel32
+  kJccRel,     // conditional jump rel8 / rel32
+  kCallRel,    // call rel32
+  kLoopRel,    // loop / loope / loopne / jcxz: rel8 only, cannot be widened
+  kJumpOther,  // indirect or far jmp: never falls through
+  kReturn,     // ret, retf, iret
+  kStop,       // int3, hlt, ud2 and the like: never falls through
+};
+
+struct X86Instruction {
+  uint8_t length = 0;
+  X86Flow flow = X86Flow::kNext;
+  uint8_t condition = 0;      // kJccRel: the condition code 0..15
+  int32_t branch_offset = 0;  // relative branches: offset from the next instruction
+  bool rip_relative = false;  // x86-64 memory operand [rip + disp32]
+  uint8_t disp_position = 0;  // rip_relative: where the disp32 sits in the instruction
+};
+
+constexpr size_t kX86MaxInstruction = 15;
+
+// Decodes the instruction at code[0..available). False for an opcode it does not
+// know, one that user code cannot run, a VEX/EVEX/XOP encoding, a relative branch
+// with an operand-size prefix, or bytes that end before the instruction does.
+bool DecodeX86(const uint8_t* code, size_t available, X86Mode mode, X86Instruction* out);
