@@ -17,4 +17,8 @@ for p in "${presets[@]}"; do
   fi
   ctest --preset "$p" -j "$jobs" "$@" || status=1
 done
+# With the native tests, and only for a whole run, the fuzz targets for a bounded time.
+if [[ " ${presets[*]} " == *" linux "* ]] && (($# == 0)); then
+  ./scripts/fuzz.sh || status=1
+fi
 exit $status
