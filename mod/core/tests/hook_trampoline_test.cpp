@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "mod/core/hook_trampoline.h"
+#include "mod/core/signatures.h"
 #include "mod/core/tests/hook_test_bytes.h"
 
 namespace {
@@ -63,6 +66,22 @@ TEST(HookTrampoline, TheEightHookedGameFunctions) {
        "E9 3B 0F A2 6A CC CC CC", "55 8B EC A1 34 12 9A 00 E9 BB 00 5E F0"},
   };
   ExpectPlans(cases, sizeof cases / sizeof cases[0]);
+
+  // The prologues above are the table of checked game functions' own bytes, and
+  // the bytes the hook replaces are bytes the check has seen, but for PickPortal:
+  // its check stops inside mov eax,[abs], whose address is copied as found.
+  for (const PlanCase& c : cases) {
+    const SignatureRow* row = FindSignatureRow(static_cast<uint32_t>(c.target));
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_STREQ(row->name, c.name);
+    const std::vector<uint8_t> code = HexBytes(c.code);
+    EXPECT_EQ(HexText(code.data(), row->length), HexText(row->expected, row->length)) << c.name;
+    HookPlan plan;
+    ASSERT_EQ(PlanHook(k32, code.data(), code.size(), c.target, c.detour, c.slot, &plan), HookStatus::kOk);
+    if (std::string(c.name) != "PickPortal") {
+      EXPECT_LE(plan.patch_length, row->length) << c.name;
+    }
+  }
 }
 
 TEST(HookTrampoline, SystemLibraryPrologues32) {
