@@ -11,11 +11,13 @@
 
 struct GameSetup {
   bool supported = false;                        // the loader copy that takes the stand-in for the supported build
-  std::wstring core = L"loader_test_core.dll";  // built file placed as Kestrune\Kestrune.dll
+  std::wstring core = L"loader_test_core.dll";  // built file placed as Kestrune\Kestrune.dll; empty: none
+  std::string core_text;                         // when set, Kestrune.dll holds this text instead
   std::string behaviour;                         // testcore.txt for the test core
   bool development = false;                      // dev.txt in the mod folder
   std::wstring arguments;                        // for the stand-in
   bool speech_host = false;                      // Vocadell.exe and the stand-in prism.dll in the mod folder
+  bool log_blocked = false;                      // a folder named Kestrune.log keeps the log from opening
 
   GameSetup& Supported() { supported = true; return *this; }
   GameSetup& Core(const std::wstring& file) { core = file; return *this; }
@@ -23,6 +25,8 @@ struct GameSetup {
   GameSetup& Development() { development = true; return *this; }
   GameSetup& Arguments(const std::wstring& text) { arguments = text; return *this; }
   GameSetup& SpeechHost() { speech_host = true; return *this; }
+  GameSetup& CoreText(const std::string& text) { core_text = text; return *this; }
+  GameSetup& LogBlocked() { log_blocked = true; return *this; }
 };
 
 class GameRun {

@@ -105,7 +105,9 @@ GameRun::GameRun(const GameSetup& setup) {
   CopyFileW((bin + L"\\standin_game.exe").c_str(), folder_.File(L"Sims.exe").c_str(), FALSE);
   const std::wstring loader = setup.supported ? bin + L"\\standin_loader\\version.dll" : bin + L"\\version.dll";
   CopyFileW(loader.c_str(), folder_.File(L"version.dll").c_str(), FALSE);
-  CopyFileW((bin + L"\\" + setup.core).c_str(), (mod + L"\\Kestrune.dll").c_str(), FALSE);
+  if (!setup.core_text.empty()) folder_.Write(L"Kestrune\\Kestrune.dll", setup.core_text);
+  else if (!setup.core.empty()) CopyFileW((bin + L"\\" + setup.core).c_str(), (mod + L"\\Kestrune.dll").c_str(), FALSE);
+  if (setup.log_blocked) CreateDirectoryW((mod + L"\\Kestrune.log").c_str(), nullptr);
   if (!setup.behaviour.empty()) folder_.Write(L"Kestrune\\testcore.txt", setup.behaviour);
   if (setup.development) folder_.Write(L"Kestrune\\dev.txt", "");
   if (setup.speech_host) {

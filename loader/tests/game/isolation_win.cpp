@@ -155,14 +155,43 @@ TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
   EXPECT_EQ(game.LogCount("core shutdown crashed"), 2);
 }
 
-TEST(IsolationShutdown, CoreWithoutAllEntryFunctionsIsNotKept) {
-  GameRun game(GameSetup().Core(L"loader_test_core_partial.dll"));
-  ASSERT_TRUE(game.WaitForLog("core is missing exports")) << game.Log();
-  EXPECT_EQ(game.LogCount("core loaded"), 0);
-  EXPECT_TRUE(game.Exists(game.CopyPath(1)));
-  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
-  Sleep(200);
-  EXPECT_EQ(game.LogCount("testcore: tick"), 0);
+TEST(IsolationShutdown, CoreFilesThatCannotBeUsedLeaveTheGameAsItWas) {
+  struct Case {
+    const char* name;
+    GameSetup setup;
+    const char* line;  // logged for each attempt
+    bool copy_stays;
+  } cases[] = {
+      {"no core file", GameSetup().Core(L""), "\\Kestrune\\Kestrune.dll (error 2)", false},
+      {"not a library", GameSetup().CoreText("not a library"), "cannot load core (error ", true},
+      {"entry functions missing", GameSetup().Core(L"loader_test_core_partial.dll"), "core is missing exports", true},
+  };
+  for (const Case& c : cases) {
+    GameRun game(c.setup);
+    ASSERT_TRUE(game.WaitForLog(c.line)) << c.name << "\n" << game.Log();
+    EXPECT_EQ(game.Exists(game.CopyPath(1)), c.copy_stays) << c.name;
+    EXPECT_EQ(game.Send(kStandinEcho, 21), 42) << c.name;
+    // The timer and the subclassing stay: the hot key tries again with the next number.
+    game.Key(VK_F12, kKeyControl | kKeyAlt);
+    EXPECT_TRUE(game.WaitForLog(c.line, 5000, 2)) << c.name << "\n" << game.Log();
+    EXPECT_EQ(game.Exists(game.CopyPath(2)), c.copy_stays) << c.name;
+    EXPECT_EQ(game.LogCount("core loaded"), 0) << c.name;
+    EXPECT_EQ(game.LogCount("testcore: tick"), 0) << c.name;
+  }
+}
+
+TEST(IsolationShutdown, LogThatCannotBeOpenedChangesNothingElse) {
+  GameRun game(GameSetup().LogBlocked());
+  // The core runs: it answers a message it handles.
+  LRESULT answer = 0;
+  for (int i = 0; i < 150 && answer != 0x1239; ++i) {
+    answer = game.Send(kCoreHandleStore, 5);
+    Sleep(50);
+  }
+  EXPECT_EQ(answer, 0x1239);
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
 }
 
 }  // namespace
