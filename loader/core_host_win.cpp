@@ -40,7 +40,7 @@ void AfterCoreCall() {
   if (g_loader.teardown_pending) {
     g_loader.teardown_pending = false;
     if (CoreIsBusy()) {
-      LoaderLog("core busy after the game window went; it stays loaded");
+      LoaderLog("core busy when the game window went; it stays loaded");
       return;
     }
     UnloadCore();
@@ -115,7 +115,8 @@ LRESULT CALLBACK LoaderWindowProc(HWND window, UINT message, WPARAM word, LPARAM
     if (!g_loader.load_requested && !g_loader.window_gone) {
       g_loader.load_requested = true;
       LoadCore();
-      SetTimer(window, kCoreTimerId, kCoreTimerMs, nullptr);
+      if (!g_loader.window_gone) SetTimer(window, kCoreTimerId, kCoreTimerMs, nullptr);
+      AfterCoreCall();
     }
     return 0;
   }
@@ -125,6 +126,7 @@ LRESULT CALLBACK LoaderWindowProc(HWND window, UINT message, WPARAM word, LPARAM
   }
   if (IsHotKeyMessage(message, word)) {
     if (!g_loader.window_gone) RequestReload();
+    AfterCoreCall();
     return 0;
   }
   bool handled = false;

@@ -47,7 +47,7 @@ bool Has(const std::string& behaviour, const char* word) { return behaviour.find
          message >= WM_APP;
 }
 
-[[maybe_unused]] void NestedLoop(DWORD milliseconds) {
+void NestedLoop(DWORD milliseconds) {
   Log("testcore: nested loop begins");
   const ULONGLONG end = GetTickCount64() + milliseconds;
   MSG message;
@@ -83,6 +83,7 @@ __declspec(dllexport) int32_t KR_Init(const HostRecord* record) {
   Log("testcore: init %ls reloaded %d supported %d", name != nullptr ? name + 1 : self, record->reloaded,
       record->supported);
   if (Has(behaviour, "init_fault")) Fault();
+  if (Has(behaviour, "init_loop")) NestedLoop(1500);
   if (Has(behaviour, "refuse")) return 0;
   g_tick_fault = Has(behaviour, "tick_fault") && record->reloaded == 0;
   g_busy = Has(behaviour, "busy");

@@ -122,4 +122,22 @@ TEST(ReloadNested, WindowDestroyedInsideTheCoresMessageLoopUnloadsAfterIt) {
   EXPECT_FALSE(game.Exists(game.CopyPath(1)));
 }
 
+TEST(ReloadNested, WindowDestroyedWhileTheCoreStartsUnloadsAfterItsStart) {
+  GameRun game(GameSetup().Behaviour("init_loop"));
+  ASSERT_TRUE(game.WaitForLog("testcore: nested loop begins")) << game.Log();
+  game.Post(kStandinClose);
+  DWORD code = 99;
+  ASSERT_TRUE(game.WaitExit(&code)) << game.Log();
+  EXPECT_EQ(code, 0u);
+  const std::vector<std::string> lines = game.LogLines();
+  const size_t destroyed = FindLine(lines, "game window destroyed while the core is on the stack");
+  const size_t loaded = FindLine(lines, "core loaded (load 1), KR_Init -> 1");
+  const size_t shutdown = FindLine(lines, "testcore: shutdown");
+  EXPECT_LT(destroyed, loaded) << game.Log();
+  EXPECT_LT(loaded, shutdown) << game.Log();
+  EXPECT_LT(shutdown, lines.size());
+  EXPECT_EQ(game.LogCount("testcore: tick"), 0) << "no tick after the window went";
+  EXPECT_FALSE(game.Exists(game.CopyPath(1)));
+}
+
 }  // namespace
