@@ -81,8 +81,9 @@ function(kr_test_folder name dir)
   set_tests_properties(${exe} PROPERTIES LABELS ${name})
 endfunction()
 
-# kr_check_exports(<target> <names...>): a test that the built library exports
-# exactly these names and imports from system libraries only.
+# kr_check_exports(<target> <exports...>): a test that the built library exports
+# exactly these and imports from system libraries only. An export is a name, or
+# name@ordinal, or name@ordinal=MODULE.function for a forwarded one (check-pe.sh).
 function(kr_check_exports target)
   add_test(NAME ${target}_pe_check
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh $<TARGET_FILE:${target}> ${ARGN})
