@@ -106,6 +106,16 @@ TEST(IsolationMessage, LoaderTimerStaysWithTheLoaderOtherTimersReachBoth) {
   EXPECT_EQ(record.find("message 0x85a1 "), std::string::npos);
   EXPECT_EQ(game.LogCount("testcore: message 0x113 0x5a11"), 0);
   EXPECT_EQ(game.LogCount("testcore: message 0x85a1"), 0);
+
+  // The window's last message goes to the core first, then the core goes, then the game sees it.
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  const std::vector<std::string> lines = game.LogLines();
+  EXPECT_LT(FindLine(lines, "testcore: message 0x82 "), FindLine(lines, "testcore: shutdown")) << game.Log();
+  EXPECT_LT(FindLine(lines, "testcore: shutdown"), lines.size());
+  EXPECT_NE(game.Record().find("message 0x0082 "), std::string::npos);
+  EXPECT_FALSE(game.Exists(game.CopyPath(1)));
 }
 
 TEST(IsolationRefused, RefusedCoreGetsNoCallsAndIsFreedOnReload) {
