@@ -2,6 +2,18 @@
 
 #include "mod/core/seh_guard.h"
 
+namespace {
+
+GuardKeeperSave g_keeper_save = nullptr;
+GuardKeeperRestore g_keeper_restore = nullptr;
+
+}  // namespace
+
+void SetGuardKeeper(GuardKeeperSave save, GuardKeeperRestore restore) {
+  g_keeper_save = save;
+  g_keeper_restore = restore;
+}
+
 #if defined(_WIN64)
 
 // The 64-bit test build: a vectored handler sends a fault inside a guard to a
@@ -13,6 +25,7 @@ struct GuardFrame {
   void* jump[5];
   GuardFrame* previous;
   uint32_t code;
+  int32_t kept;  // the keeper's value at entry
 };
 
 constexpr DWORD kGccCxxException = 0x20474343;
@@ -61,6 +74,7 @@ GuardRuntime::GuardRuntime() {
 __attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code) {
   GuardFrame frame{};
   frame.previous = TopFrame();
+  frame.kept = g_keeper_save != nullptr ? g_keeper_save() : 0;
   if (__builtin_setjmp(frame.jump) == 0) {
     TlsSetValue(g_guard.tls, &frame);
     body(context);
@@ -68,6 +82,9 @@ __attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint3
     return true;
   }
   TlsSetValue(g_guard.tls, frame.previous);
+  // The frames jumped over were not unwound: what they would have put back on
+  // their way out is put back here.
+  if (g_keeper_restore != nullptr) g_keeper_restore(frame.kept);
   if (exception_code != nullptr) *exception_code = frame.code;
   return false;
 }
@@ -121,5 +138,26 @@ __attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint3
   if (exception_code != nullptr) *exception_code = frame.code;
   return false;
 }
+
+namespace {
+
+extern "C" EXCEPTION_DISPOSITION __cdecl UnwindNoticeHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*,
+                                                             void*) {
+  if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) {
+    static_cast<UnwindNotice*>(establisher)->on_unwind();
+  }
+  return ExceptionContinueSearch;
+}
+
+}  // namespace
+
+void EnterUnwindNotice(UnwindNotice* notice, void (*on_unwind)()) {
+  notice->handler = reinterpret_cast<void*>(&UnwindNoticeHandler);
+  notice->on_unwind = on_unwind;
+  notice->previous = ChainHead();
+  SetChainHead(reinterpret_cast<SehFrame*>(notice));
+}
+
+void LeaveUnwindNotice(UnwindNotice* notice) { SetChainHead(static_cast<SehFrame*>(notice->previous)); }
 
 #endif

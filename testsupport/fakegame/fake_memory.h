@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class PageAccess : uint8_t { kNone, kRead, kReadWrite };
+// kReadWriteExecute lets the hook engine patch the fake image's code (nothing
+// ever runs it: the fake image holds 32-bit prologues).
+enum class PageAccess : uint8_t { kNone, kRead, kReadWrite, kReadWriteExecute };
 
 // Zero-filled, read-write. False when the range cannot be had.
 bool ReserveFakeMemory(uint32_t address, uint32_t size);

@@ -9,7 +9,8 @@ FakeAccess ToFake(PageAccess access) {
   switch (access) {
     case PageAccess::kNone: return FakeAccess::kNone;
     case PageAccess::kRead: return FakeAccess::kRead;
-    case PageAccess::kReadWrite: break;
+    case PageAccess::kReadWrite:
+    case PageAccess::kReadWriteExecute: break;
   }
   return FakeAccess::kReadWrite;
 }

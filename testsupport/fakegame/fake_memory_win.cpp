@@ -14,6 +14,7 @@ DWORD ToProtection(PageAccess access) {
   switch (access) {
     case PageAccess::kNone: return PAGE_NOACCESS;
     case PageAccess::kRead: return PAGE_READONLY;
+    case PageAccess::kReadWriteExecute: return PAGE_EXECUTE_READWRITE;
     case PageAccess::kReadWrite: break;
   }
   return PAGE_READWRITE;

@@ -1,0 +1,20 @@
+#include "native/fake_hook_system.h"
+
+#include "mod/core/hooks.h"
+
+uint64_t& FakeHookTick() {
+  static uint64_t tick = 0;
+  return tick;
+}
+
+std::map<int32_t, int16_t>& FakeAsyncKeys() {
+  static std::map<int32_t, int16_t> keys;
+  return keys;
+}
+
+uint64_t HookTickMs() { return FakeHookTick(); }
+
+int16_t SystemAsyncKeyState(int32_t virtual_key) {
+  const auto found = FakeAsyncKeys().find(virtual_key);
+  return found != FakeAsyncKeys().end() ? found->second : 0;
+}
