@@ -47,3 +47,8 @@ trap kr_wine_stop EXIT
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p </dev/null >"$KR_RUN_DIR/wineserver.log" 2>&1
 "$WINELOADER" wineboot -i </dev/null >"$KR_RUN_DIR/wineboot.log" 2>&1 || { cat "$KR_RUN_DIR/wineboot.log" >&2; exit 1; }
+# A crash must end the program at once: Wine's debugger would otherwise start and
+# hold the test until its time-out.
+"$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+  /d 'C:\windows\system32\cmd.exe /c exit' /f \
+  </dev/null >>"$KR_RUN_DIR/wineboot.log" 2>&1 || true
