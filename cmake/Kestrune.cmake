@@ -91,3 +91,14 @@ function(kr_check_exports target)
   # The emulator must not run a shell script.
   set_property(TEST ${target}_pe_check PROPERTY CROSSCOMPILING_EMULATOR "")
 endfunction()
+
+# kr_uses_audio(<tests...>): these tests start XAudio2 (through the speech host or
+# the cue engine). Wine's XAudio2 sometimes crashes while several processes open the
+# audio device at once, so they take turns.
+function(kr_uses_audio)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_audio)
+    endif()
+  endforeach()
+endfunction()
