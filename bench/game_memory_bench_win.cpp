@@ -1,38 +1,13 @@
 // Cost of the game-memory primitives that run hundreds of times per tick: a
 // guarded 4-byte read (against a plain load of the same word), a read that faults,
 // IsA on a class already in the cache, and a guarded call of a fake function.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
+#include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "mod/core/class_test.h"
 #include "mod/core/game_call.h"
 #include "mod/core/game_memory.h"
-
-namespace {
-
-volatile uint32_t g_sink = 0;
-
-template <class F>
-double Measure(const char* name, int rounds, F&& body) {
-  constexpr int kPerRound = 50;
-  std::vector<double> ns;
-  ns.reserve(static_cast<size_t>(rounds));
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPerRound; ++i) g_sink = g_sink + body();
-    const auto stop = std::chrono::steady_clock::now();
-    ns.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / kPerRound);
-  }
-  std::sort(ns.begin(), ns.end());
-  const double median = ns[ns.size() / 2];
-  std::printf("%-40s median %9.1f ns   p99 %9.1f ns\n", name, median, ns[ns.size() * 99 / 100]);
-  return median;
-}
-
-}  // namespace
 
 int wmain() {
   FakeGame game;

@@ -3,37 +3,17 @@
 // Each detour is called with a fake game function as its trampoline and compared
 // with a direct call of that function (64-bit test build: the guarded read of the
 // opcode goes through the vectored-handler guard, not the 32-bit chain's).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
+#include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "mod/core/hooks.h"
 
 namespace {
 
-volatile uint32_t g_sink = 0;
-
 int32_t FakeDoPrimitive(uint32_t, uint32_t frame, uint32_t) { return static_cast<int32_t>(frame & 1); }
 uint32_t FakeCountLines(uint32_t, uint32_t, int32_t length, uint32_t) { return static_cast<uint32_t>(length); }
 
-template <class F>
-double Measure(const char* name, int rounds, F&& body) {
-  constexpr int kPerRound = 50;
-  std::vector<double> ns;
-  ns.reserve(static_cast<size_t>(rounds));
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPerRound; ++i) g_sink = g_sink + body();
-    const auto stop = std::chrono::steady_clock::now();
-    ns.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / kPerRound);
-  }
-  std::sort(ns.begin(), ns.end());
-  const double median = ns[ns.size() / 2];
-  std::printf("%-44s median %8.1f ns   p99 %8.1f ns\n", name, median, ns[ns.size() * 99 / 100]);
-  return median;
-}
 
 }  // namespace
 

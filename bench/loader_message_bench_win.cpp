@@ -5,19 +5,15 @@
 // the development check idle.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
+#include "bench/bench_measure.h"
 #include "loader/core_host.h"
 #include "loader/loader_state.h"
 #include "loader/window_messages.h"
 #include "win/temp_folder.h"
 
 namespace {
-
-volatile LRESULT g_sink = 0;
 
 LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM word, LPARAM long_param) {
   if (message == WM_MOUSEMOVE) return static_cast<LRESULT>(word + static_cast<WPARAM>(long_param));
@@ -28,22 +24,6 @@ int32_t KR_CDECL DecliningMessage(void*, uint32_t, uintptr_t, intptr_t, intptr_t
 void KR_CDECL EmptyTick() {}
 void KR_CDECL EmptyShutdown() {}
 
-template <class F>
-double Measure(const char* name, int rounds, F&& body) {
-  constexpr int kPerRound = 100;
-  std::vector<double> ns;
-  ns.reserve(static_cast<size_t>(rounds));
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPerRound; ++i) g_sink = g_sink + body(i);
-    const auto stop = std::chrono::steady_clock::now();
-    ns.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / kPerRound);
-  }
-  std::sort(ns.begin(), ns.end());
-  const double median = ns[ns.size() / 2];
-  std::printf("%-48s median %8.1f ns   p99 %8.1f ns\n", name, median, ns[ns.size() * 99 / 100]);
-  return median;
-}
 
 }  // namespace
 
@@ -69,16 +49,16 @@ int wmain() {
 
   Measure("game procedure called directly", 3000, [&](int i) {
     return GameProc(window, WM_MOUSEMOVE, static_cast<WPARAM>(i), 1);
-  });
+  }, 100);
   const double direct = Measure("game procedure through CallWindowProcA", 3000, [&](int i) {
     return CallWindowProcA(&GameProc, window, WM_MOUSEMOVE, static_cast<WPARAM>(i), 1);
-  });
+  }, 100);
   const double loader = Measure("through LoaderWindowProc (core declines)", 3000, [&](int i) {
     return LoaderWindowProc(window, WM_MOUSEMOVE, static_cast<WPARAM>(i), 1);
-  });
+  }, 100);
   Measure("timer tick (guarded KR_OnTick)", 3000, [&](int) {
     return LoaderWindowProc(window, kWmTimer, kCoreTimerId, 0);
-  });
+  }, 100);
   std::printf("the loader adds %.1f ns per message (%.2fx CallWindowProcA alone)\n", loader - direct,
               loader / direct);
   g_loader.core_module = nullptr;

@@ -14,5 +14,3 @@ struct HostOptions {
 // args excludes the program's own path.
 HostOptions ParseHostOptions(const std::vector<std::wstring>& args);
 std::wstring DefaultPipeName(uint32_t game_pid);
-// UTF-16 to UTF-8 for log lines (unpaired surrogates become U+FFFD).
-std::string WideToUtf8(const std::wstring& text);

@@ -4,6 +4,7 @@
 #include "speech/pipe_protocol.h"
 #include "speech/pipe_server.h"
 #include "speech/server_log.h"
+#include "speech/utf8_text.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int RunPipeServer(uint32_t game_pid, const std::wstring& pipe_name) {
       return 1;
     }
   }
-  const std::string name = WideToUtf8(pipe_name);
+  const std::string name = Utf8FromWide(pipe_name);
   // The first instance only: a pipe of this name already made by anyone else
   // (another host, or a process waiting for the game's lines) fails here.
   HANDLE pipe = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "speech/host_options.h"
+#include "speech/utf8_text.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ TEST(HostOptions, CommandLineGivesPidPipeAndMute) {
   }
 }
 
-TEST(HostOptions, WideTextBecomesUtf8) {
-  EXPECT_EQ(WideToUtf8(L"pipe-1"), "pipe-1");
-  EXPECT_EQ(WideToUtf8(L"\u00e9\u4e2d"), "\xc3\xa9\xe4\xb8\xad");
-  EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xef\xbf\xbd");
+TEST(Utf8FromWide, PairsAndLoneSurrogates) {
+  EXPECT_EQ(Utf8FromWide(L"pipe-1"), "pipe-1");
+  EXPECT_EQ(Utf8FromWide(L"\u00e9\u4e2d"), "\xc3\xa9\xe4\xb8\xad");
+  EXPECT_EQ(Utf8FromWide(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xef\xbf\xbd");
 }
 
 }  // namespace
