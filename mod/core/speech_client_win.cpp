@@ -6,6 +6,7 @@
 
 #include "mod/core/log.h"
 #include "mod/core/speech_client.h"
+#include "mod/core/text_utils.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ bool Running() { return g_writer.running.load(); }
 
 // A pause that ends early when the client stops; false then.
 bool Pause(DWORD ms) { return WaitForSingleObject(g_writer.stop_event, ms) == WAIT_TIMEOUT; }
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
 
 std::wstring HostPath() { return g_writer.mod_folder + L"\\Vocadell.exe"; }
 
@@ -112,8 +105,8 @@ bool ServedByOurHost(HANDLE pipe) {
   }
   if (server != g_writer.last_refused_server) {
     g_writer.last_refused_server = server;
-    LogLine("speech: pipe served by pid %lu (%s), not by %s: nothing sent", server, Utf8(image).c_str(),
-            Utf8(expected).c_str());
+    LogLine("speech: pipe served by pid %lu (%s), not by %s: nothing sent", server, WideToUtf8(image).c_str(),
+            WideToUtf8(expected).c_str());
   }
   return false;
 }
@@ -143,7 +136,7 @@ void StartVocadell() {
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(path.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       g_writer.mod_folder.c_str(), &startup, &info)) {
-    LogLine("cannot start %s (error %lu)", Utf8(path).c_str(), GetLastError());
+    LogLine("cannot start %s (error %lu)", WideToUtf8(path).c_str(), GetLastError());
     return;
   }
   CloseHandle(info.hThread);

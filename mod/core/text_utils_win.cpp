@@ -36,6 +36,8 @@ std::string ConvertCodePage(std::string_view text, uint32_t source_code_page, ui
   return FromWide(wide.data(), wide.size(), target_code_page);
 }
 
+std::string WideToUtf8(std::wstring_view text) { return FromWide(text.data(), text.size(), CP_UTF8); }
+
 bool IsLeadByte(uint8_t byte) { return IsDBCSLeadByteEx(UiCodePage(), byte) != FALSE; }
 
 std::string SearchKey(std::string_view text) {
