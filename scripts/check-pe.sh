@@ -3,12 +3,18 @@
 # Checks a built Windows file: it imports only from system libraries (no mingw
 # runtime DLL beside it) and, when exports are given, exports exactly those. An
 # export is a name, or name@ordinal, or name@ordinal=MODULE.function for an export
-# that the system's loader forwards to another library.
+# that the system's loader forwards to another library. The file must not be marked
+# as having no exception handlers: the 32-bit exception guards register handlers of
+# their own, which the system refuses in such a file (the game would then crash).
 set -euo pipefail
 file=$1; shift
 dump=$(objdump -p "$file")
 
 status=0
+if grep -q 'NO_SEH' <<<"$dump"; then
+  echo "$file is marked NO_SEH: its exception handlers would be refused"
+  status=1
+fi
 allowed='^(kernel32|user32|advapi32|gdi32|shell32|ole32|oleaut32|bcrypt|ntdll|msvcrt|ws2_32|shlwapi|version|comctl32|comdlg32|winhttp|uxtheme|imm32|winmm|rpcrt4|uuid|oleacc|winspool\.drv|xaudio2_9|api-ms-win-[a-z0-9-]+)(\.dll)?$'
 while read -r dll; do
   if ! grep -qiE "$allowed" <<<"$dll"; then
