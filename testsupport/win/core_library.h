@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "mod/core/host_record.h"
+#include "log_capture.h"
 #include "win/temp_folder.h"
 
 class CoreLibrary {
@@ -52,36 +52,4 @@ class CoreLibrary {
   }
   std::wstring path_;
   HMODULE module_ = nullptr;
-};
-
-// Collects the lines the core hands to its host's log (from any thread).
-class LogCapture {
- public:
-  static void Clear() {
-    std::lock_guard<std::mutex> lock(Mutex());
-    Lines().clear();
-  }
-  static std::vector<std::string> Snapshot() {
-    std::lock_guard<std::mutex> lock(Mutex());
-    return Lines();
-  }
-  static bool Contains(const std::string& text) {
-    for (const std::string& line : Snapshot())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  static void KR_CDECL Write(const char* line) {
-    std::lock_guard<std::mutex> lock(Mutex());
-    Lines().emplace_back(line);
-  }
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
 };

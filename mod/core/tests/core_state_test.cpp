@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
+#include "log_capture.h"
 #include "mod/core/log.h"
 
 namespace {
@@ -36,46 +36,35 @@ TEST(MessageRoutes, KeysGoToTheirFiltersAndEverythingElsePasses) {
   EXPECT_FALSE(DispatchRoutedMessage(MessageRoute::kClearModifiers, 1, 0));
 }
 
-std::vector<std::string> g_lines;
-void Capture(const char* line) { g_lines.emplace_back(line); }
-
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_lines.clear();
-    record_.layout_version = 1;
-    record_.log = &Capture;
-  }
-  void TearDown() override { SetHost(nullptr, false); }
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(LogTest, NothingIsWrittenBeforeTheHostIsSet) {
   SetHost(nullptr, false);
   LogLine("early %d", 1);
-  EXPECT_TRUE(g_lines.empty());
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
 }
 
 TEST_F(LogTest, VerboseLinesOnlyInDevelopmentMode) {
-  SetHost(&record_, false);
   LogVerbose("hidden %d", 1);
   EXPECT_FALSE(IsDevelopment());
-  SetHost(&record_, true);
+  host_.SetDevelopment(true);
   LogVerbose("shown %d", 2);
-  ASSERT_EQ(g_lines.size(), 1u);
-  EXPECT_EQ(g_lines[0], "shown 2");
+  ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
+  EXPECT_EQ(LogCapture::Snapshot()[0], "shown 2");
 }
 
 TEST_F(LogTest, LongLinesAreCutAtACharacterBoundary) {
-  SetHost(&record_, false);
   // 3000 bytes; the offset puts a multi-byte character across the 2047-byte cut.
   for (int offset = 0; offset < 4; ++offset) {
-    g_lines.clear();
+    LogCapture::Clear();
     std::string text(2045 + offset, 'a');
     while (text.size() < 3000) text += "\xE2\x82\xAC";  // the euro sign, 3 bytes
     LogLine("%s", text.c_str());
-    ASSERT_EQ(g_lines.size(), 1u);
-    const std::string& line = g_lines[0];
+    ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
+    const std::string line = LogCapture::Snapshot()[0];
     EXPECT_LE(line.size(), 2047u);
     EXPECT_GE(line.size(), 2045u);
     EXPECT_EQ(line, text.substr(0, line.size()));

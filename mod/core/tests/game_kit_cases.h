@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakegame/fake_game.h"
+#include "log_capture.h"
 #include "mod/core/class_test.h"
 #include "mod/core/core_state.h"
 #include "mod/core/game_call.h"
@@ -18,25 +19,14 @@
 
 namespace kit_cases {
 
-inline std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-inline void KR_CDECL CaptureLine(const char* line) { Lines().emplace_back(line); }
+inline std::vector<std::string> Lines() { return LogCapture::Snapshot(); }
 
 class KitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.ok());
-    Lines().clear();
-    record_.layout_version = 1;
-    record_.log = &CaptureLine;
-    SetHost(&record_, false);
-  }
-  void TearDown() override { SetHost(nullptr, false); }
+  void SetUp() override { ASSERT_TRUE(game_.ok()); }
 
   void Check() {
-    Lines().clear();
+    LogCapture::Clear();
     CheckSignatures(kFakeImageBase);
   }
   std::vector<std::string> Mismatches() const {
@@ -53,7 +43,7 @@ class KitTest : public ::testing::Test {
   }
 
   FakeGame game_;
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 // ---- table of checked game functions ----

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fakegame/fake_game.h"
+#include "log_capture.h"
 #include "mod/core/core_state.h"
 #include "mod/core/hooks.h"
 #include "mod/core/seh_guard.h"
@@ -90,11 +91,7 @@ GameArg Addr(Pointer p) {
   return reinterpret_cast<GameArg>(p);
 }
 
-inline std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-inline void KR_CDECL CaptureLine(const char* line) { Lines().emplace_back(line); }
+inline std::vector<std::string> Lines() { return LogCapture::Snapshot(); }
 
 class HooksTest : public ::testing::Test {
  protected:
@@ -102,15 +99,10 @@ class HooksTest : public ::testing::Test {
     ASSERT_TRUE(game_.ok());
     Game() = GameSide{};
     MutableHooks() = HookOverrides{};
-    Lines().clear();
-    record_.layout_version = 1;
-    record_.log = &CaptureLine;
-    SetHost(&record_, false);
   }
   void TearDown() override {
     MutableHooks() = HookOverrides{};
     Game() = GameSide{};
-    SetHost(nullptr, false);
   }
   // Every game hook live, its trampoline a fake.
   static void FakeAllGameHooks() {
@@ -139,7 +131,7 @@ class HooksTest : public ::testing::Test {
   }
 
   FakeGame game_;
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(HooksTest, ForcedTileReplacesTheGamesTileButNotItsAnswer) {
@@ -435,7 +427,7 @@ TEST_F(HooksTest, RemoveHooksResetsTheSwitchesButNotDeadlinesTextOrPortal) {
 TEST_F(HooksTest, SetCursorPosIsBlockedAndLoggedInDevelopmentOnly) {
   EXPECT_EQ(SetCursorPosDetour(5, 6), 1);
   EXPECT_TRUE(Lines().empty());
-  SetHost(&record_, true);
+  host_.SetDevelopment(true);
   EXPECT_EQ(SetCursorPosDetour(-5, 600), 1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"blocked SetCursorPos(-5, 600)"});
 }

@@ -158,7 +158,7 @@ TEST_F(InstallTest, EachHookLogsItsLineAndOnlyLiveHooksAreKept) {
   CheckSignatures(kFakeImageBase);
   FakeMapCode(kGetKeyState, HexBytes(kUserCode));
   FakeHooks().exports = {{"user32!GetKeyState", kGetKeyState}};
-  Lines().clear();
+  LogCapture::Clear();
 
   ASSERT_TRUE(InstallHooks(true));
   const std::vector<std::string> expected = {
@@ -208,7 +208,7 @@ TEST_F(InstallTest, HooksThatCannotBeEnabledAreForgotten) {
   FakeMapCode(kGetAsyncKeyState, HexBytes(kUserCode));
   FakeHooks().exports = {{"user32!GetKeyState", kGetKeyState}, {"user32!GetAsyncKeyState", kGetAsyncKeyState}};
   FakeHooks().refuse_protect = true;
-  Lines().clear();
+  LogCapture::Clear();
 
   ASSERT_TRUE(InstallHooks(false));
   auto has = [](const std::string& line) {
@@ -232,7 +232,7 @@ TEST_F(InstallTest, HooksThatCannotBeEnabledAreForgotten) {
 
   // Writable: both user-library hooks go live together.
   GiveBlocks();
-  Lines().clear();
+  LogCapture::Clear();
   ASSERT_TRUE(InstallHooks(false));
   EXPECT_TRUE(has("hook GetKeyState: ok"));
   EXPECT_TRUE(has("hook GetAsyncKeyState: ok"));

@@ -37,10 +37,10 @@ class StartUpTest : public HooksTest {
     game_.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
     // A game function whose first bytes differ from its row is not hooked.
     game_.WriteU8(FakeGame::Rebase(kSetBalloonPrimitiveAddress), 0xC3);
-    record_.mod_folder = mod_.path().c_str();
-    record_.supported = 1;
-    record_.exe_sha256 = "";
-    record_.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+    host_.record().mod_folder = mod_.path().c_str();
+    host_.record().supported = 1;
+    host_.record().exe_sha256 = "";
+    host_.record().game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
     for (uint32_t address : kGameHooks) before_[address] = GameBytes(address);
     for (const char* name : kUserHooks) user_before_[name] = BytesAt(UserFunction(name), 16);
   }
@@ -49,7 +49,7 @@ class StartUpTest : public HooksTest {
     HooksTest::TearDown();
   }
   int32_t Init() {
-    const int32_t result = KR_Init(&record_);
+    const int32_t result = KR_Init(&host_.record());
     started_ = result == 1;
     return result;
   }
@@ -152,7 +152,7 @@ TEST_F(StartUpTest, ForceActiveAlsoBlocksSetCursorPos) {
 }
 
 TEST_F(StartUpTest, AnUnsupportedBuildInstallsNothing) {
-  record_.supported = 0;
+  host_.record().supported = 0;
   mod_.Write(L"force_active.txt", "");
   ASSERT_EQ(Init(), 1);
   EXPECT_EQ(LinesStartingWith("hook "), 0);
@@ -169,7 +169,7 @@ TEST_F(StartUpTest, AnUnsupportedBuildInstallsNothing) {
 TEST_F(StartUpTest, TheShippingLibraryHooksTheSameWay) {
   CoreLibrary core(mod_.path());
   ASSERT_TRUE(core.loaded());
-  ASSERT_EQ(core.init(&record_), 1);
+  ASSERT_EQ(core.init(&host_.record()), 1);
   EXPECT_TRUE(HasLine("hook cXObject::DoPrimitive: ok"));
   EXPECT_TRUE(HasLine("hook GetAsyncKeyState: ok"));
   EXPECT_EQ(GameBytes(kDoPrimitiveAddress)[0], 0xE9);

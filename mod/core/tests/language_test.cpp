@@ -4,28 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
+#include "log_capture.h"
 #include "mod/core/language.h"
 #include "native/fake_language_platform.h"
 
 namespace {
 
-std::vector<std::string> g_log;
-void Capture(const char* line) { g_log.emplace_back(line); }
-
 class LanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_log.clear();
     FakeGameRegistry().clear();
     FakeUserUiLanguage() = 0x0409;
     ResetLanguageState();
-    record_.layout_version = 1;
-    record_.log = &Capture;
-    SetHost(&record_, false);
   }
   void TearDown() override {
-    SetHost(nullptr, false);
     ResetLanguageState();
   }
   static bool AllOverridesNull() {
@@ -33,7 +25,7 @@ class LanguageTest : public ::testing::Test {
       if (MessageOverride(id) != nullptr) return false;
     return true;
   }
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(LanguageTest, TablesHoldTheirRowsInOrder) {
@@ -87,12 +79,12 @@ TEST_F(LanguageTest, RegistryValueChoosesTheLanguage) {
     ResetLanguageState();
     FakeGameRegistry().clear();
     if (c.value != nullptr) FakeGameRegistry()["SIMS_LANGUAGE"] = c.value;
-    g_log.clear();
+    LogCapture::Clear();
     ChooseLanguage();
     const char* shown = c.value != nullptr ? c.value : "(none)";
     EXPECT_EQ(UiLanguageId(), c.expected) << shown;
     EXPECT_EQ(UiCodePage(), c.code_page) << shown;
-    EXPECT_NE(std::find(g_log.begin(), g_log.end(), c.log), g_log.end()) << shown;
+    EXPECT_TRUE(LogCapture::Has(c.log)) << shown;
   }
 }
 
@@ -136,14 +128,14 @@ TEST_F(LanguageTest, GameLanguageNumberSwitchesOrKeeps) {
   for (const Case& c : cases) {
     ResetLanguageState();
     if (c.start != 0) SetLanguage(c.start, "test");
-    g_log.clear();
+    LogCapture::Clear();
     ApplyGameLanguage(c.number);
     EXPECT_EQ(UiLanguageId(), c.expected) << c.start << " " << c.number;
     if (c.log == nullptr) {
-      EXPECT_TRUE(g_log.empty()) << c.start << " " << c.number;
+      EXPECT_TRUE(LogCapture::Snapshot().empty()) << c.start << " " << c.number;
     } else {
-      ASSERT_FALSE(g_log.empty()) << c.start << " " << c.number;
-      EXPECT_EQ(g_log.back(), c.log);
+      ASSERT_FALSE(LogCapture::Snapshot().empty()) << c.start << " " << c.number;
+      EXPECT_EQ(LogCapture::Snapshot().back(), c.log);
     }
   }
 }
@@ -167,11 +159,11 @@ TEST_F(LanguageTest, TranslationLoadingKeepsTheLastPairAndCountsGaps) {
   const TranslationTable table{pairs, 4};
   LoadTranslation(&table);
   EXPECT_STREQ(ModText(7), "second");
-  EXPECT_EQ(g_log.back(), "825 mod strings are not translated; they are spoken in English");
-  g_log.clear();
+  EXPECT_EQ(LogCapture::Snapshot().back(), "825 mod strings are not translated; they are spoken in English");
+  LogCapture::Clear();
   LoadTranslation(nullptr);
   EXPECT_TRUE(AllOverridesNull());
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
 }
 
 TEST_F(LanguageTest, ALanguageWithoutItsTableSpeaksEnglishAndSaysSo) {
@@ -180,24 +172,24 @@ TEST_F(LanguageTest, ALanguageWithoutItsTableSpeaksEnglishAndSaysSo) {
   EXPECT_STREQ(GroupSeparator(), ".");
   EXPECT_STREQ(UiLanguageCode(), "de");
   EXPECT_STREQ(ModText(0), "Kestrune loaded");
-  ASSERT_EQ(g_log.size(), 2u);
-  EXPECT_EQ(g_log[0], "826 mod strings are not translated; they are spoken in English");
-  EXPECT_EQ(g_log[1], "language: German (registry), code page 1252");
+  ASSERT_EQ(LogCapture::Snapshot().size(), 2u);
+  EXPECT_EQ(LogCapture::Snapshot()[0], "826 mod strings are not translated; they are spoken in English");
+  EXPECT_EQ(LogCapture::Snapshot()[1], "language: German (registry), code page 1252");
 }
 
 TEST_F(LanguageTest, UnknownLanguageIdBecomesEnglish) {
   SetLanguage(4, "test");
   SetLanguage(42, "test");
   EXPECT_EQ(UiLanguageId(), 0);
-  EXPECT_EQ(g_log.back(), "language: English (test), code page 1252");
+  EXPECT_EQ(LogCapture::Snapshot().back(), "language: English (test), code page 1252");
 }
 
 TEST_F(LanguageTest, ModTextOutOfRangeIsEmptyAndLoggedOnce) {
   EXPECT_STREQ(ModText(0), "Kestrune loaded");
   EXPECT_STREQ(ModText(825), "the next promotion needs %d");
   for (int id : {826, -1, 100000, -2147483647 - 1}) EXPECT_STREQ(ModText(id), "") << id;
-  ASSERT_EQ(g_log.size(), 1u);
-  EXPECT_EQ(g_log[0], "language: no message 826; spoken as nothing");
+  ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
+  EXPECT_EQ(LogCapture::Snapshot()[0], "language: no message 826; spoken as nothing");
   EXPECT_EQ(MessageOverride(-1), nullptr);
 }
 

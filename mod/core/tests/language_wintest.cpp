@@ -6,28 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
+#include "log_capture.h"
 #include "mod/core/language.h"
 
 namespace {
 
 constexpr char kGameKey[] = "Software\\Electronic Arts\\The Sims 25";
 
-std::vector<std::string> g_log;
-void Capture(const char* line) { g_log.emplace_back(line); }
-
 class GameRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegDeleteTreeA(HKEY_CURRENT_USER, kGameKey);
-    g_log.clear();
     ResetLanguageState();
-    record_.layout_version = 1;
-    record_.log = &Capture;
-    SetHost(&record_, false);
   }
   void TearDown() override {
-    SetHost(nullptr, false);
     ResetLanguageState();
     RegDeleteTreeA(HKEY_CURRENT_USER, kGameKey);
   }
@@ -41,8 +33,8 @@ class GameRegistryTest : public ::testing::Test {
   static void WriteText(const char* name, const std::string& text) {
     Write(name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
   }
-  static bool Logged(const std::string& line) { return std::find(g_log.begin(), g_log.end(), line) != g_log.end(); }
-  HostRecord record_{};
+  static bool Logged(const std::string& line) { return LogCapture::Has(line); }
+  CapturedHost host_;
 };
 
 TEST_F(GameRegistryTest, ReadsStringValuesOfTheGamesKeyOnly) {
@@ -94,7 +86,7 @@ TEST_F(GameRegistryTest, LanguageValueChoosesTheLanguage) {
     RegDeleteTreeA(HKEY_CURRENT_USER, kGameKey);
     if (c.value != nullptr) WriteText("SIMS_LANGUAGE", c.value);
     ResetLanguageState();
-    g_log.clear();
+    LogCapture::Clear();
     ChooseLanguage();
     const char* shown = c.value != nullptr ? c.value : "(none)";
     EXPECT_EQ(UiLanguageId(), c.expected) << shown;

@@ -3,30 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
+#include "log_capture.h"
 #include "mod/core/speech_client.h"
 #include "native/fake_speech_writer.h"
 
 namespace {
 
-std::vector<std::string> g_log;
-void Capture(const char* line) { g_log.emplace_back(line); }
-
 class SpeechClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_log.clear();
     ClearFakeSpeech();
-    record_.layout_version = 1;
-    record_.log = &Capture;
-    SetHost(&record_, false);
   }
   void TearDown() override {
     HoldFakeSpeechWriter(false);
     ClearFakeSpeech();
-    SetHost(nullptr, false);
   }
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(SpeechClientTest, SpeakSendsOneCleanedSayLineAndLogsIt) {
@@ -47,10 +39,10 @@ TEST_F(SpeechClientTest, SpeakSendsOneCleanedSayLineAndLogsIt) {
   };
   for (const Case& c : cases) {
     ClearFakeSpeech();
-    g_log.clear();
+    LogCapture::Clear();
     Speak(c.text, c.interrupt);
     EXPECT_EQ(FakeSentSpeechLines(), c.sent) << c.text;
-    EXPECT_EQ(g_log, c.log) << c.text;
+    EXPECT_EQ(LogCapture::Snapshot(), c.log) << c.text;
   }
 }
 
@@ -75,17 +67,17 @@ TEST_F(SpeechClientTest, CueAndStopLines) {
   SendStopLine();
   EXPECT_EQ(FakeSentSpeechLines(), (std::vector<std::string>{"play wall -0.50 1.00 0.80 0\n", "stop\n"}));
   // Cues are not logged outside development mode.
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
 }
 
 TEST_F(SpeechClientTest, CueLineIsCutTo127BytesAndLoggedInDevelopment) {
-  SetHost(&record_, true);
+  host_.SetDevelopment(true);
   const std::string name(200, 'n');
   SendCueLine(name.c_str(), 0, 1, 1, 0);
   ASSERT_EQ(FakeSentSpeechLines().size(), 1u);
   const std::string expected = ("play " + name).substr(0, 127);
   EXPECT_EQ(FakeSentSpeechLines()[0], expected + "\n");
-  EXPECT_EQ(g_log, std::vector<std::string>{"Cue: " + expected});
+  EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{"Cue: " + expected});
 }
 
 TEST_F(SpeechClientTest, QueueKeepsThe201NewestWhileNothingIsSent) {

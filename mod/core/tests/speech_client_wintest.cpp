@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
 #include "mod/core/speech_client.h"
 #include "win/core_library.h"
 #include "win/speech_host.h"
@@ -90,19 +89,12 @@ uint64_t FakeClock() {
 // The client linked into this test program; this process plays the game.
 class SpeechClientWinTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LogCapture::Clear();
-    ClearSpeechQueue();
-    record_.layout_version = 1;
-    record_.log = &LogCapture::Write;
-    SetHost(&record_, false);
-  }
+  void SetUp() override { ClearSpeechQueue(); }
   void TearDown() override {
     StopSpeechClient();
     SetSpeechClientClock(nullptr);
     for (DWORD pid : StartedHosts()) EndProcess(pid);
     ClearSpeechQueue();
-    SetHost(nullptr, false);
   }
   void QuitHost(DWORD pid) {
     PipeWriter writer(SpeechPipeNameOf(GetCurrentProcessId()));
@@ -111,7 +103,7 @@ class SpeechClientWinTest : public ::testing::Test {
   }
 
   TempFolder mod_;
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(SpeechClientWinTest, UnreachableHostKeepsThe201NewestAndStartsAreSpaced) {

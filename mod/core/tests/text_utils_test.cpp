@@ -5,32 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/core_state.h"
+#include "log_capture.h"
 #include "mod/core/language.h"
 #include "mod/core/text_utils.h"
 #include "native/fake_code_pages.h"
 
 namespace {
 
-std::vector<std::string> g_log;
-void Capture(const char* line) { g_log.emplace_back(line); }
-
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_log.clear();
-    record_.layout_version = 1;
-    record_.log = &Capture;
-    SetHost(&record_, false);
     ResetLanguageState();
     FakeLeadBytes().reset();
   }
   void TearDown() override {
-    SetHost(nullptr, false);
     ResetLanguageState();
     FakeLeadBytes().reset();
   }
-  HostRecord record_{};
+  CapturedHost host_;
 };
 
 TEST_F(TextTest, FormatsTextsAndIntegersInOrderAndByPosition) {
@@ -72,8 +64,8 @@ TEST_F(TextTest, AFormatThatDoesNotFitItsArgumentsGivesNothing) {
       {"%99999$s", FormatString("%99999$s", "a")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, "") << c.format;
-  EXPECT_EQ(g_log.size(), std::size(cases));
-  EXPECT_EQ(g_log[0], "format: \"%s\" does not fit its 1 arguments");
+  EXPECT_EQ(LogCapture::Snapshot().size(), std::size(cases));
+  EXPECT_EQ(LogCapture::Snapshot()[0], "format: \"%s\" does not fit its 1 arguments");
   EXPECT_EQ(FormatStringArgs(nullptr, nullptr, 0), "");
 }
 
