@@ -5,9 +5,9 @@
 
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
-#include "mod/core/class_test.h"
-#include "mod/core/game_call.h"
-#include "mod/core/game_memory.h"
+#include "mod/core/game_access/class_test.h"
+#include "mod/core/game_access/game_call.h"
+#include "mod/core/game_access/game_memory.h"
 
 int wmain() {
   FakeGame game;

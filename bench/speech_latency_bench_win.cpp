@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/speech_client.h"
+#include "mod/core/speech/speech_client.h"
 #include "win/speech_host.h"
 #include "win/temp_folder.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bench/bench_measure.h"
-#include "mod/core/language.h"
-#include "mod/core/text_utils.h"
+#include "mod/core/text/language.h"
+#include "mod/core/text/text_utils.h"
 
 int wmain() {
   const std::string sim = "Bella Goth";

@@ -77,6 +77,8 @@ function(kr_test_folder name dir)
   endif()
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # Where tests find checked-in data (fuzz seeds, fixtures) without counting folders.
+  target_compile_definitions(${exe} PRIVATE KR_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${exe} COMMAND ${exe})
   set_tests_properties(${exe} PROPERTIES LABELS ${name})
 endfunction()

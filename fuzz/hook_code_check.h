@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "mod/core/hook_trampoline.h"
-#include "mod/core/x86_decode.h"
+#include "mod/core/hook_engine/hook_trampoline.h"
+#include "mod/core/hook_engine/x86_decode.h"
 
 namespace hook_fuzz {
 

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 xvfb xauth cmake ninja-build googletest libunicorn-dev
   libz-mingw-w64-dev nlohmann-json3-dev sox espeak-ng g++ binutils-mingw-w64-i686
-  binutils-mingw-w64-x86-64 libclang-rt-14-dev clang
+  binutils-mingw-w64-x86-64 libclang-rt-14-dev clang python3 gettext
 )
 
 missing=()

@@ -24,18 +24,3 @@ void SetHost(const HostRecord* record, bool development);
 // The window handle in return_focus.txt: automatic base (0x hex, 0 octal, else
 // decimal), leading blanks skipped, stops at the first character that does not fit.
 uint64_t ParseReturnFocusText(const char* text);
-
-enum class MessageRoute {
-  kNone,            // not handled, nothing done
-  kClearModifiers,  // focus loss or app switch: forget modifiers, the game still sees it
-  kKeyDown,
-  kKeyUp,
-  kChar,
-  kSysKeyDown,
-  kSysChar,
-};
-
-MessageRoute RouteMessage(uint32_t message);
-
-// Runs the route's filter; true when the mod took the message.
-bool DispatchRoutedMessage(MessageRoute route, uintptr_t word, intptr_t long_param);

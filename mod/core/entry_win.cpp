@@ -3,16 +3,17 @@
 #include <exception>
 #include <string>
 
-#include "mod/core/class_test.h"
+#include "mod/core/game_access/class_test.h"
 #include "mod/core/core_state.h"
 #include "mod/core/entry.h"
-#include "mod/core/game_memory.h"
+#include "mod/core/game_access/game_memory.h"
 #include "mod/core/hooks.h"
-#include "mod/core/language.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/text/language.h"
 #include "mod/core/log.h"
 #include "mod/core/settings.h"
-#include "mod/core/signatures.h"
-#include "mod/core/speech_client.h"
+#include "mod/core/game_access/signatures.h"
+#include "mod/core/speech/speech_client.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"

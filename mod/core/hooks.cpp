@@ -3,12 +3,12 @@
 #include <cstring>
 #include <type_traits>
 
-#include "mod/core/game_memory.h"
-#include "mod/core/hook_engine.h"
+#include "mod/core/game_access/game_memory.h"
+#include "mod/core/hook_engine/hook_engine.h"
 #include "mod/core/log.h"
 #include "mod/core/seh_guard.h"
-#include "mod/core/signatures.h"
-#include "mod/core/text_utils.h"
+#include "mod/core/game_access/signatures.h"
+#include "mod/core/text/text_utils.h"
 #include "mod/house/tool_calls.h"
 #include "mod/narrator/event_capture.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/core/game_call.h"
+#include "mod/core/game_access/game_call.h"
 
 // The calling forms of the hooked functions. In the 32-bit build the detours and
 // trampolines must have exactly the game's and the system's forms; the other

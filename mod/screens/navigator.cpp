@@ -1,6 +1,6 @@
 #include "mod/screens/navigator.h"
 
-#include "mod/core/review_lists.h"
+#include "mod/core/speech/review_lists.h"
 
 void ResetUiState() { ClearReviewLists(); }
 void TickUi() {}

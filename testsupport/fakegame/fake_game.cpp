@@ -5,9 +5,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "mod/core/class_test.h"
-#include "mod/core/game_memory.h"
-#include "mod/core/signatures.h"
+#include "mod/core/game_access/class_test.h"
+#include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/signatures.h"
 
 namespace {
 

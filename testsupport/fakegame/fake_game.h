@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fakegame/fake_memory.h"
-#include "mod/core/game_call.h"
+#include "mod/core/game_access/game_call.h"
 
 constexpr uint32_t kFakeImageBase = 0x10000000;
 constexpr uint32_t kFakeImageSize = 0x800000;  // game addresses 0x400000 to 0xBFFFFF

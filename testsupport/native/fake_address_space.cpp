@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "mod/core/game_memory.h"
+#include "mod/core/game_access/game_memory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "native/fake_code_pages.h"
 
-#include "mod/core/text_utils.h"
+#include "mod/core/text/text_utils.h"
 
 FakeConversion& LastFakeConversion() {
   static FakeConversion last;

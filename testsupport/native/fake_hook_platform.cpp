@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mod/core/hook_platform.h"
+#include "mod/core/hook_engine/hook_platform.h"
 
 namespace {
 

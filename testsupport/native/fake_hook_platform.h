@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/core/x86_decode.h"
+#include "mod/core/hook_engine/x86_decode.h"
 
 struct FakeRegion {
   uintptr_t base = 0;

@@ -1,6 +1,6 @@
 #include "native/fake_language_platform.h"
 
-#include "mod/core/language.h"
+#include "mod/core/text/language.h"
 
 std::map<std::string, std::string>& FakeGameRegistry() {
   static std::map<std::string, std::string> values;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "mod/core/speech_client.h"
+#include "mod/core/speech/speech_client.h"
 
 namespace {
 bool g_held = false;

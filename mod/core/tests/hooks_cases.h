@@ -17,7 +17,7 @@
 #include "mod/core/core_state.h"
 #include "mod/core/hooks.h"
 #include "mod/core/seh_guard.h"
-#include "mod/core/text_utils.h"
+#include "mod/core/text/text_utils.h"
 
 namespace hooks_cases {
 

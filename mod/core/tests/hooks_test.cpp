@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "mod/core/hook_engine.h"
-#include "mod/core/signatures.h"
-#include "mod/core/tests/hook_test_bytes.h"
+#include "mod/core/hook_engine/hook_engine.h"
+#include "mod/core/game_access/signatures.h"
+#include "mod/core/hook_engine/tests/hook_test_bytes.h"
 #include "native/fake_hook_platform.h"
 #include "native/fake_hook_system.h"
 

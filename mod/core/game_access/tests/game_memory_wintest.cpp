@@ -1,0 +1,142 @@
+// Guarded access to this process's real memory, and the whole start-up check
+// through a loaded copy of the mod library.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakegame/fake_game.h"
+#include "mod/core/game_access/game_call.h"
+#include "mod/core/game_access/game_memory.h"
+#include "mod/core/text/language.h"
+#include "win/core_library.h"
+#include "win/temp_folder.h"
+
+namespace {
+
+// Two pages below 4 GiB: the first readable, the second PAGE_NOACCESS.
+class TwoPages {
+ public:
+  TwoPages() {
+    base_ = static_cast<uint8_t*>(VirtualAlloc(reinterpret_cast<void*>(uintptr_t{0x30000000}), 0x2000,
+                                               MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (base_ == nullptr) return;
+    for (int i = 0; i < 0x1000; ++i) base_[i] = static_cast<uint8_t>(i);
+    DWORD old = 0;
+    VirtualProtect(base_ + 0x1000, 0x1000, PAGE_NOACCESS, &old);
+  }
+  ~TwoPages() {
+    if (base_ != nullptr) VirtualFree(base_, 0, MEM_RELEASE);
+  }
+  bool ok() const { return base_ != nullptr; }
+  uint32_t readable() const { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base_)); }
+  uint32_t hidden() const { return readable() + 0x1000; }
+
+ private:
+  uint8_t* base_ = nullptr;
+};
+
+TEST(GuardedMemory, ANoAccessPageFailsAndTheProcessLivesOn) {
+  TwoPages pages;
+  ASSERT_TRUE(pages.ok());
+  uint8_t buffer[8] = {};
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(SafeRead(pages.hidden(), buffer, 4));
+    EXPECT_EQ(ReadIntOr(pages.hidden() + 0x800, -5), -5);
+    EXPECT_EQ(ReadByteOr(pages.hidden(), -1), 0xFF);
+    EXPECT_FALSE(WriteGameInt(pages.hidden(), 1));
+  }
+  // Straddling from the readable page into the hidden one.
+  EXPECT_TRUE(SafeRead(pages.readable() + 0xFF8, buffer, 8));
+  EXPECT_EQ(buffer[7], 0xFF);
+  EXPECT_FALSE(SafeRead(pages.readable() + 0xFFC, buffer, 8));
+  EXPECT_EQ(ReadPointerOr(pages.readable() + 0xFFE, 0), 0u);
+  EXPECT_EQ(ReadInt16Or(pages.readable() + 0x10, 0), 0x1110);
+  EXPECT_TRUE(WriteGameByte(pages.readable(), 0x99));
+  EXPECT_EQ(ReadByteOr(pages.readable(), 0), 0x99);
+}
+
+TEST(GuardedMemory, AFaultingGameFunctionReturnsFailure) {
+  TwoPages pages;
+  ASSERT_TRUE(pages.ok());
+  FakeGame game;
+  ASSERT_TRUE(game.ok());
+  const uint32_t reads_hidden = game.NewFunctionAddress();
+  const uint32_t hidden = pages.hidden();
+  game.OnCall(reads_hidden, [hidden](const GameCall&) {
+    return *reinterpret_cast<volatile uint32_t*>(static_cast<uintptr_t>(hidden));
+  });
+  const uint32_t breaks = game.NewFunctionAddress();
+  game.OnCall(breaks, [](const GameCall&) -> uint32_t {
+    DebugBreak();
+    return 1;
+  });
+  for (uint32_t function : {reads_hidden, breaks}) {
+    GameCall call;
+    call.form = GameCallForm::kThiscall;
+    call.function = function;
+    uint32_t result = 42;
+    EXPECT_FALSE(GuardedGameCall(call, &result));
+    EXPECT_EQ(result, 42u);
+  }
+  ToolMouseCall tool;
+  tool.method = reads_hidden;
+  EXPECT_FALSE(GuardedToolMouseCall(tool));
+}
+
+TEST(GuardedMemory, GameStringsAreConvertedFromTheUiLanguagesCodePage) {
+  FakeGame game;
+  ASSERT_TRUE(game.ok());
+  struct Case {
+    int32_t language;
+    std::string game_text;
+    std::string utf8;
+  } cases[] = {
+      {kEnglish, "Caf\xE9", "Caf\xC3\xA9"},
+      {kThai, "\xA1_\xA1", "\xE0\xB8\x81\xE0\xB8\x81"},
+      {kEnglish, std::string(20, 'a') + "\xE9", std::string(20, 'a') + "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SetLanguage(c.language, "test");
+    EXPECT_EQ(ReadGameStringUtf8(game.NewGameString(c.game_text)), c.utf8) << c.language;
+  }
+  EXPECT_EQ(ReadGameStringUtf8(0), "");
+  ResetLanguageState();
+}
+
+TEST(GuardedMemory, TheLoadedCoreChecksTheFakeGameAtStartUp) {
+  FakeGame game;
+  ASSERT_TRUE(game.ok());
+  game.WriteSignatures();
+  // One function changed in the game.
+  game.WriteU8(FakeGame::Rebase(FakeSignatureRow(50).game_address) + 3, 0x00);
+  TempFolder mod;
+  CoreLibrary core(mod.path());
+  ASSERT_TRUE(core.loaded());
+  HostRecord record{};
+  record.layout_version = 1;
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  record.log = &LogCapture::Write;
+  LogCapture::Clear();
+  ASSERT_EQ(core.init(&record), 1);
+  core.shutdown();
+  int rows = 0, ok = 0, base_lines = 0;
+  std::string mismatch;
+  for (const std::string& line : LogCapture::Snapshot()) {
+    if (line.rfind("Sims.exe base ", 0) == 0) ++base_lines;
+    if (line.rfind("signature ", 0) != 0) continue;
+    ++rows;
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, ": ok") == 0) ++ok;
+    else mismatch = line;
+  }
+  EXPECT_EQ(base_lines, 1);
+  EXPECT_EQ(rows, 93);
+  EXPECT_EQ(ok, 92);
+  EXPECT_EQ(mismatch, "signature cTSPieMenu::EndModal at 0x6eb930: MISMATCH");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "mod/core/speech/speech_client.h"
+#include "native/fake_speech_writer.h"
+
+namespace {
+
+class SpeechClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearFakeSpeech();
+  }
+  void TearDown() override {
+    HoldFakeSpeechWriter(false);
+    ClearFakeSpeech();
+  }
+  CapturedHost host_;
+};
+
+TEST_F(SpeechClientTest, SpeakSendsOneCleanedSayLineAndLogsIt) {
+  struct Case {
+    std::string text;
+    bool interrupt;
+    std::vector<std::string> sent;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"Hello", false, {"say 0 Hello\n"}, {"Spoke: Hello"}},
+      {"Hello", true, {"say 1 Hello\n"}, {"Spoke: Hello"}},
+      {"Hello,\r\nworld", false, {"say 0 Hello, world\n"}, {"Spoke: Hello, world"}},
+      {"two\nlines", false, {"say 0 two. lines\n"}, {"Spoke: two. lines"}},
+      {"  spaced \t out ", false, {"say 0 spaced out\n"}, {"Spoke: spaced out"}},
+      {"", false, {}, {}},
+      {"\r\n\n\r", true, {}, {}},
+      {" \t ", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ClearFakeSpeech();
+    LogCapture::Clear();
+    Speak(c.text, c.interrupt);
+    EXPECT_EQ(FakeSentSpeechLines(), c.sent) << c.text;
+    EXPECT_EQ(LogCapture::Snapshot(), c.log) << c.text;
+  }
+}
+
+TEST_F(SpeechClientTest, CueAndStopLines) {
+  struct Case {
+    const char* name;
+    float pan, pitch, volume;
+    int32_t delay;
+    std::string sent;
+  } cases[] = {
+      {"wall", -0.5f, 1.0f, 0.8f, 0, "play wall -0.50 1.00 0.80 0\n"},
+      {"door_open", 1.0f, 0.5f, 0.0f, 250, "play door_open 1.00 0.50 0.00 250\n"},
+      {"step2", 0.004f, 2.0f, 1.0f, -1, "play step2 0.00 2.00 1.00 -1\n"},
+  };
+  for (const Case& c : cases) {
+    ClearFakeSpeech();
+    SendCueLine(c.name, c.pan, c.pitch, c.volume, c.delay);
+    EXPECT_EQ(FakeSentSpeechLines(), std::vector<std::string>{c.sent}) << c.name;
+  }
+  ClearFakeSpeech();
+  SendCueLine(CueRequest{"wall", -0.5f, 1.0f, 0.8f, 0});
+  SendStopLine();
+  EXPECT_EQ(FakeSentSpeechLines(), (std::vector<std::string>{"play wall -0.50 1.00 0.80 0\n", "stop\n"}));
+  // Cues are not logged outside development mode.
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
+}
+
+TEST_F(SpeechClientTest, CueLineIsCutTo127BytesAndLoggedInDevelopment) {
+  host_.SetDevelopment(true);
+  const std::string name(200, 'n');
+  SendCueLine(name.c_str(), 0, 1, 1, 0);
+  ASSERT_EQ(FakeSentSpeechLines().size(), 1u);
+  const std::string expected = ("play " + name).substr(0, 127);
+  EXPECT_EQ(FakeSentSpeechLines()[0], expected + "\n");
+  EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{"Cue: " + expected});
+}
+
+TEST_F(SpeechClientTest, QueueKeepsThe201NewestWhileNothingIsSent) {
+  HoldFakeSpeechWriter(true);
+  for (int i = 0; i < 250; ++i) QueueSpeechLine("line " + std::to_string(i) + "\n");
+  const std::vector<std::string> waiting = WaitingSpeechLines();
+  ASSERT_EQ(waiting.size(), kSpeechQueueBound + 1);
+  for (size_t i = 0; i < waiting.size(); ++i) EXPECT_EQ(waiting[i], "line " + std::to_string(49 + i) + "\n");
+  HoldFakeSpeechWriter(false);
+  EXPECT_EQ(FakeSentSpeechLines().size(), kSpeechQueueBound + 1);
+  EXPECT_TRUE(WaitingSpeechLines().empty());
+}
+
+TEST_F(SpeechClientTest, WriterRemovesOnlyTheLineItSent) {
+  HoldFakeSpeechWriter(true);
+  QueueSpeechLine("first\n");
+  uint64_t sent_id = 0;
+  std::string sent;
+  ASSERT_TRUE(OldestSpeechLine(&sent_id, &sent));
+  ASSERT_EQ(sent, "first\n");
+  // While "first" is being written, the queue overflows and drops it.
+  for (int i = 0; i < 201; ++i) QueueSpeechLine("later " + std::to_string(i) + "\n");
+  RemoveSentSpeechLine(sent_id);
+  std::vector<std::string> waiting = WaitingSpeechLines();
+  ASSERT_EQ(waiting.size(), 201u);
+  EXPECT_EQ(waiting.front(), "later 0\n");
+  // The usual case: the sent line is still the oldest and goes.
+  ASSERT_TRUE(OldestSpeechLine(&sent_id, &sent));
+  RemoveSentSpeechLine(sent_id);
+  waiting = WaitingSpeechLines();
+  ASSERT_EQ(waiting.size(), 200u);
+  EXPECT_EQ(waiting.front(), "later 1\n");
+}
+
+}  // namespace

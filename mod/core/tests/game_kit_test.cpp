@@ -1,3 +1,0 @@
-// The game-facing core over the fake game kit, natively: the fake address space
-// and the fake guard, under the sanitizers.
-#include "mod/core/tests/game_kit_cases.h"

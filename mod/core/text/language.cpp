@@ -1,0 +1,179 @@
+#include "mod/core/text/language.h"
+
+#include <atomic>
+#include <cstddef>
+
+#include "mod/core/log.h"
+
+// The translations' wording is not in the mod yet: until a language has its table,
+// its texts are spoken in English and the count of untranslated ones is logged.
+const LanguageRow LanguageTable[kLanguageCount] = {
+    {0, "English", 1252, ",", nullptr, "en"},
+    {1, "French", 1252, "", nullptr, "fr"},
+    {2, "German", 1252, ".", nullptr, "de"},
+    {3, "Italian", 1252, ".", nullptr, "it"},
+    {4, "Spanish", 1252, ".", nullptr, "es"},
+    {5, "Dutch", 1252, ".", nullptr, "nl"},
+    {6, "Danish", 1252, ".", nullptr, "da"},
+    {7, "Swedish", 1252, "", nullptr, "sv"},
+    {8, "Norwegian", 1252, "", nullptr, "no"},
+    {9, "Finnish", 1252, "", nullptr, "fi"},
+    {10, "Portuguese (Brazil)", 1252, ".", nullptr, "pt"},
+    {11, "Japanese", 932, ",", nullptr, "ja"},
+    {12, "Polish", 1250, "", nullptr, "pl"},
+    {13, "Simplified Chinese", 936, ",", nullptr, "zh-hans"},
+    {14, "Traditional Chinese", 950, ",", nullptr, "zh-hant"},
+    {15, "Thai", 874, ",", nullptr, "th"},
+    {16, "Korean", 949, ",", nullptr, "ko"},
+};
+
+const GameLanguageRow GameLanguageTable[kGameLanguageCount] = {
+    {1, "USEnglish", 0},
+    {2, "UKEnglish", 0},
+    {3, "French", 1},
+    {4, "German", 2},
+    {5, "Italian", 3},
+    {6, "Spanish", 4},
+    {7, "Dutch", 5},
+    {8, "Danish", 6},
+    {9, "Swedish", 7},
+    {10, "Norwegian", 8},
+    {11, "Finnish", 9},
+    {12, nullptr, 0},
+    {13, nullptr, 0},
+    {14, "Portuguese", 10},
+    {15, "Japanese", 11},
+    {16, "Polish", 12},
+    {17, "SimplifiedChinese", 13},
+    {18, "TraditionalChinese", 14},
+    {19, "Thai", 15},
+    {20, "Korean", 16},
+};
+
+namespace {
+
+struct LanguageState {
+  const LanguageRow* current = &LanguageTable[kEnglish];
+  const char* overrides[kMessageCount] = {};  // the current language's texts; null = English
+  std::atomic<bool> bad_id_logged{false};
+};
+
+LanguageState g_language;
+
+const TranslationTable kNoTranslation{};
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != 0; ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == 0;
+}
+
+void MakeCurrent(const LanguageRow& row, const char* reason) {
+  g_language.current = &row;
+  // A language without its own table still reports what is spoken in English.
+  const TranslationTable* table = row.translation;
+  if (table == nullptr && row.id != kEnglish) table = &kNoTranslation;
+  LoadTranslation(table);
+  LogLine("language: %s (%s), code page %u", row.name, reason, static_cast<unsigned>(row.code_page));
+}
+
+}  // namespace
+
+const LanguageRow& LanguageRowById(int32_t id) {
+  if (id < 0 || id >= kLanguageCount) return LanguageTable[kEnglish];
+  return LanguageTable[id];
+}
+
+int32_t LanguageForWindowsUiLanguage(uint16_t lang_id) {
+  switch (lang_id & 0x3FF) {
+    case 0x04: return (lang_id & 0xFC00) == 0x0800 ? 13 : 14;
+    case 0x06: return 6;
+    case 0x07: return 2;
+    case 0x0A: return 4;
+    case 0x0B: return 9;
+    case 0x0C: return 1;
+    case 0x10: return 3;
+    case 0x11: return 11;
+    case 0x12: return 16;
+    case 0x13: return 5;
+    case 0x14: return 8;
+    case 0x15: return 12;
+    case 0x16: return 10;
+    case 0x1D: return 7;
+    case 0x1E: return 15;
+    default: return kEnglish;
+  }
+}
+
+int32_t WindowsUiLanguage() { return LanguageForWindowsUiLanguage(UserDefaultUiLanguage()); }
+
+void LoadTranslation(const TranslationTable* table) {
+  for (const char*& entry : g_language.overrides) entry = nullptr;
+  if (table == nullptr) return;
+  for (uint32_t i = 0; i < table->count && table->pairs != nullptr; ++i) {
+    const TranslationPair& pair = table->pairs[i];
+    if (pair.id < static_cast<uint32_t>(kMessageCount)) g_language.overrides[pair.id] = pair.text;
+  }
+  size_t missing = 0;
+  for (const char* entry : g_language.overrides)
+    if (entry == nullptr) ++missing;
+  if (missing > 0) LogLine("%zu mod strings are not translated; they are spoken in English", missing);
+}
+
+void SetLanguage(int32_t language_id, const char* reason) {
+  MakeCurrent(LanguageRowById(language_id), reason != nullptr ? reason : "");
+}
+
+void ChooseLanguage() {
+  const std::string value = ReadGameRegistry("SIMS_LANGUAGE");
+  for (const GameLanguageRow& row : GameLanguageTable) {
+    if (row.game_name != nullptr && EqualsIgnoringAsciiCase(value, row.game_name)) {
+      SetLanguage(row.language_id, "registry");
+      return;
+    }
+  }
+  MakeCurrent(LanguageRowById(WindowsUiLanguage()),
+              value.empty() ? "no SIMS_LANGUAGE, Windows' language" : "unknown SIMS_LANGUAGE");
+}
+
+void ApplyGameLanguage(int game_number) {
+  if (game_number == 0) return;
+  for (const GameLanguageRow& row : GameLanguageTable) {
+    if (row.game_number != game_number) continue;
+    if (row.language_id != g_language.current->id) SetLanguage(row.language_id, "the game's choice");
+    return;
+  }
+  LogLine("unknown game language number %d; keeping %s", game_number, g_language.current->name);
+}
+
+void ResetLanguageState() {
+  g_language.current = &LanguageTable[kEnglish];
+  for (const char*& entry : g_language.overrides) entry = nullptr;
+  g_language.bad_id_logged = false;
+}
+
+const char* ModText(int id) {
+  if (id < 0 || id >= kMessageCount) {
+    if (!g_language.bad_id_logged.exchange(true)) LogLine("language: no message %d; spoken as nothing", id);
+    return "";
+  }
+  const char* text = g_language.overrides[id];
+  return text != nullptr ? text : EnglishMessages[id];
+}
+
+const char* MessageOverride(int id) {
+  if (id < 0 || id >= kMessageCount) return nullptr;
+  return g_language.overrides[id];
+}
+
+const LanguageRow& CurrentLanguage() { return *g_language.current; }
+int32_t UiLanguageId() { return g_language.current->id; }
+uint32_t UiCodePage() { return g_language.current->code_page; }
+const char* GroupSeparator() { return g_language.current->group_separator; }
+const char* UiLanguageCode() { return g_language.current->code; }
