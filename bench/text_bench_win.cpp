@@ -11,7 +11,7 @@ int wmain() {
   const std::string sim = "Bella Goth";
   const std::string thing = "Cheap Eazzzzze Double Bed";
   Measure("FormatString positional, 3 args", 2000, [&] {
-    return FormatString(ModText(804), sim, thing, "Mortimer Goth").size();
+    return FormatString(ModText(kMsgStopped), sim, thing, "Mortimer Goth").size();
   });
   Measure("FormatString sequential, 2 args", 2000, [&] { return FormatString("%s has %d", sim, 1234).size(); });
   Measure("snprintf sequential, 2 args", 2000, [&] {

@@ -60,7 +60,7 @@ int32_t InitCore(const HostRecord* record) {
   if (record->supported == 0) {
     LogLine("unsupported Sims.exe build %s: installing nothing",
             record->exe_sha256 != nullptr ? record->exe_sha256 : "");
-    Speak(ModText(6), false);
+    Speak(ModText(kMsgUnsupportedGame), false);
     return 1;
   }
 
@@ -71,7 +71,7 @@ int32_t InitCore(const HostRecord* record) {
   ResetUiState();
   if (core.force_active) LogLine("development: forcing the game's app-active flag on");
   core.active = true;
-  if (record->reloaded == 0) Speak(std::string(ModText(0)) + ". " + ModText(790), false);
+  if (record->reloaded == 0) Speak(std::string(ModText(kMsgKestruneLoaded)) + ". " + ModText(kMsgControlShiftF1Opens), false);
   return 1;
 }
 

@@ -8,10 +8,6 @@ namespace {
 
 ReviewLists g_review;
 
-constexpr int kEmptyMessage = 31;     // "%s, empty"
-constexpr int kItemsMessage = 36;     // "%s, %d items"
-constexpr int kOneItemMessage = 37;   // "%s, 1 item"
-
 const char* ListName(const ReviewList& list) { return ModText(list.name_id); }
 
 std::string WithoutLeadingSpaces(const std::string& text, size_t start, size_t end) {
@@ -70,7 +66,7 @@ void ClearReviewLists() {
 void ReviewStep(int32_t delta) {
   ReviewList& list = g_review.lists[g_review.current];
   if (list.lines.empty()) {
-    Speak(FormatString(ModText(kEmptyMessage), ListName(list)), false);
+    Speak(FormatString(ModText(kMsgNameEmpty), ListName(list)), false);
     return;
   }
   const int64_t last = static_cast<int64_t>(list.lines.size()) - 1;
@@ -93,12 +89,12 @@ void ReviewSwitchList(int32_t delta) {
     g_review.current = static_cast<int32_t>(index);
     if (list.reset_on_switch != 0) list.cursor = -1;
     const size_t count = list.lines.size();
-    Speak(count >= 2 ? FormatString(ModText(kItemsMessage), ListName(list), count)
-                     : FormatString(ModText(kOneItemMessage), ListName(list)),
+    Speak(count >= 2 ? FormatString(ModText(kMsgNameItems), ListName(list), count)
+                     : FormatString(ModText(kMsgNameOneItem), ListName(list)),
           false);
     return;
   }
-  Speak(FormatString(ModText(kEmptyMessage), ListName(g_review.lists[g_review.current])), false);
+  Speak(FormatString(ModText(kMsgNameEmpty), ListName(g_review.lists[g_review.current])), false);
 }
 
 std::vector<std::string> SplitSentences(const std::string& text) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "mod/core/text/message_ids.h"
+
 struct ReviewList {
   int32_t name_id = 0;             // message id of the list's name
   std::vector<std::string> lines;  // each one cleaned spoken line
@@ -19,7 +21,7 @@ constexpr int kEventsList = 1;
 constexpr size_t kMaxEvents = 200;
 
 struct ReviewLists {
-  ReviewList lists[2] = {{21, {}, -1, 0}, {30, {}, -1, 1}};
+  ReviewList lists[2] = {{kMsgDetails, {}, -1, 0}, {kMsgEvents, {}, -1, 1}};
   int32_t current = kDetailsList;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mod/core/text/message_ids.h"
 #include "mod/core/text/messages.h"
 
 struct LanguageRow {

@@ -53,7 +53,7 @@ bool DescribeFormat(std::string_view format, FormatShape* shape);
 
 std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count);
 // A message format expanded with its arguments, e.g.
-//   FormatString(ModText(24), name)   FormatString("%2$s %1$d", 3, "x")
+//   FormatString(ModText(kMsgCheat), name)   FormatString("%2$s %1$d", 3, "x")
 // A format that does not fit its arguments (count or kinds) gives an empty text and
 // a log line.
 template <class... Args>

@@ -145,20 +145,20 @@ TEST_F(LanguageTest, SwitchingBackToEnglishClearsEveryOverride) {
   const TranslationTable french{pairs, 3};
   SetLanguage(1, "test");
   LoadTranslation(&french);
-  EXPECT_STREQ(ModText(7), "coché");
-  EXPECT_STREQ(ModText(8), "not checked");
+  EXPECT_STREQ(ModText(kMsgChecked), "coché");
+  EXPECT_STREQ(ModText(kMsgNotChecked), "not checked");
   SetLanguage(0, "test");
   EXPECT_TRUE(AllOverridesNull());
-  EXPECT_STREQ(ModText(0), "Kestrune loaded");
-  EXPECT_STREQ(ModText(7), "checked");
-  EXPECT_STREQ(ModText(825), "the next promotion needs %d");
+  EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
+  EXPECT_STREQ(ModText(kMsgChecked), "checked");
+  EXPECT_STREQ(ModText(kMsgNextPromotionNeeds), "the next promotion needs %d");
 }
 
 TEST_F(LanguageTest, TranslationLoadingKeepsTheLastPairAndCountsGaps) {
   const TranslationPair pairs[] = {{7, "first"}, {7, "second"}, {826, "ignored"}, {4000000000u, "ignored"}};
   const TranslationTable table{pairs, 4};
   LoadTranslation(&table);
-  EXPECT_STREQ(ModText(7), "second");
+  EXPECT_STREQ(ModText(kMsgChecked), "second");
   EXPECT_EQ(LogCapture::Snapshot().back(), "825 mod strings are not translated; they are spoken in English");
   LogCapture::Clear();
   LoadTranslation(nullptr);
@@ -171,7 +171,7 @@ TEST_F(LanguageTest, ALanguageWithoutItsTableSpeaksEnglishAndSaysSo) {
   EXPECT_EQ(UiLanguageId(), 2);
   EXPECT_STREQ(GroupSeparator(), ".");
   EXPECT_STREQ(UiLanguageCode(), "de");
-  EXPECT_STREQ(ModText(0), "Kestrune loaded");
+  EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
   ASSERT_EQ(LogCapture::Snapshot().size(), 2u);
   EXPECT_EQ(LogCapture::Snapshot()[0], "826 mod strings are not translated; they are spoken in English");
   EXPECT_EQ(LogCapture::Snapshot()[1], "language: German (registry), code page 1252");
@@ -185,8 +185,8 @@ TEST_F(LanguageTest, UnknownLanguageIdBecomesEnglish) {
 }
 
 TEST_F(LanguageTest, ModTextOutOfRangeIsEmptyAndLoggedOnce) {
-  EXPECT_STREQ(ModText(0), "Kestrune loaded");
-  EXPECT_STREQ(ModText(825), "the next promotion needs %d");
+  EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
+  EXPECT_STREQ(ModText(kMsgNextPromotionNeeds), "the next promotion needs %d");
   for (int id : {826, -1, 100000, -2147483647 - 1}) EXPECT_STREQ(ModText(id), "") << id;
   ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
   EXPECT_EQ(LogCapture::Snapshot()[0], "language: no message 826; spoken as nothing");

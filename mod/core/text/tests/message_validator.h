@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mod/core/text/message_ids.h"
 #include "mod/core/text/messages.h"
 #include "mod/core/text/text_utils.h"
 
@@ -26,7 +27,7 @@ struct MessageReport {
   std::vector<MessageProblem> problems;
 };
 
-inline const int kProductMessages[] = {0, 6, 794};
+inline const int kProductMessages[] = {kMsgKestruneLoaded, kMsgUnsupportedGame, kMsgKestruneManual};
 
 inline bool IsValidUtf8(const std::string& text) {
   size_t i = 0;
@@ -147,4 +148,42 @@ inline void PrintMessageReport(const MessageReport& r) {
               r.name.c_str(), r.ids, r.formats, r.sequential, r.positional, r.highest_position, r.naming_product,
               r.problems.size());
   for (const MessageProblem& p : r.problems) std::printf("  id %d: %s\n", p.id, p.what.c_str());
+}
+
+// The names of the message ids as declared in the ids header: one "kMsgName = id,"
+// line each. Problems: a count other than 826, an id out of index order, a name
+// used twice, or a line that declares no name.
+inline std::vector<MessageProblem> CheckMessageNames(const std::string& header_text, size_t* count) {
+  std::vector<MessageProblem> problems;
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos < header_text.size()) {
+    size_t end = header_text.find('\n', pos);
+    if (end == std::string::npos) end = header_text.size();
+    std::string line = header_text.substr(pos, end - pos);
+    pos = end + 1;
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, 4, "kMsg") != 0) continue;
+    const size_t equals = line.find(" = ", start);
+    const size_t comma = line.find(',', start);
+    if (equals == std::string::npos || comma == std::string::npos || comma < equals) {
+      problems.push_back({static_cast<int>(names.size()), "no name and id on the line: " + line});
+      continue;
+    }
+    const std::string name = line.substr(start, equals - start);
+    const std::string number = line.substr(equals + 3, comma - equals - 3);
+    const int expected = static_cast<int>(names.size());
+    if (number != std::to_string(expected)) {
+      problems.push_back({expected, name + " has id " + number + ", expected " + std::to_string(expected)});
+    }
+    for (const std::string& other : names) {
+      if (other == name) problems.push_back({expected, name + " named twice"});
+    }
+    names.push_back(name);
+  }
+  if (names.size() != static_cast<size_t>(kMessageCount)) {
+    problems.push_back({-1, std::to_string(names.size()) + " names, expected " + std::to_string(kMessageCount)});
+  }
+  *count = names.size();
+  return problems;
 }

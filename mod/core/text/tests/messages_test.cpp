@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,45 @@ TEST(EnglishMessages, PassTheValidatorWithTheirKnownCounts) {
   EXPECT_EQ(report.positional, 58u);
   EXPECT_EQ(report.highest_position, 8u);
   EXPECT_EQ(report.naming_product, 3u);
+}
+
+TEST(MessageNames, OneUniqueNamePerIdInIndexOrder) {
+  std::ifstream file(std::string(KR_SOURCE_ROOT) + "/mod/core/text/message_ids.h");
+  ASSERT_TRUE(file) << "message_ids.h not found";
+  std::stringstream text;
+  text << file.rdbuf();
+  size_t count = 0;
+  const std::vector<MessageProblem> problems = CheckMessageNames(text.str(), &count);
+  for (const MessageProblem& p : problems) ADD_FAILURE() << "id " << p.id << ": " << p.what;
+  std::printf("message names: %zu, in index order\n", count);
+  EXPECT_EQ(static_cast<int>(kMsgNextPromotionNeeds), kMessageCount - 1);
+}
+
+TEST(MessageNames, TheCheckFindsEachFault) {
+  std::string good;
+  for (int id = 0; id < kMessageCount; ++id) good += "  kMsgName" + std::to_string(id) + " = " + std::to_string(id) + ",  // x\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;  // in the first problem
+  } cases[] = {
+      {"all good", good, nullptr},
+      {"one missing", good.substr(0, good.rfind("  kMsg")), "825 names, expected 826"},
+      {"a name twice", [&] { std::string t = good; t.replace(t.find("kMsgName5 "), 10, "kMsgName4 "); return t; }(),
+       "kMsgName4 named twice"},
+      {"a wrong id", [&] { std::string t = good; t.replace(t.find("= 7,"), 4, "= 9,"); return t; }(),
+       "kMsgName7 has id 9, expected 7"},
+  };
+  for (const Case& c : cases) {
+    size_t count = 0;
+    const std::vector<MessageProblem> problems = CheckMessageNames(c.text, &count);
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(problems.empty()) << c.what;
+    } else {
+      ASSERT_FALSE(problems.empty()) << c.what;
+      EXPECT_EQ(problems[0].what, c.expected) << c.what;
+    }
+  }
 }
 
 // The English texts are the reference wording: any change to them must be deliberate.
