@@ -158,6 +158,7 @@ TEST(VdfScan, MatchesAndBackslashPairs) {
       {"\"path\"\t\"D:\\\\\\\\Lib\"", {"D:\\\\Lib"}},
       {"\"path\"\t\t\"D:\\\\SteamLibrary\"", {"D:\\SteamLibrary"}},
       {"\"path\"\"path\" \"x\"", {"x"}},
+      {"\"path\" \"x\"path\" \"y\"", {"x"}},  // a match's closing quote starts no other
       {"\"path\" \"\" \"path\" \"y\"", {"y"}},
       {"\"path\" \"unclosed", {}},
       {"\"path\"\n\r\v\f \"a\"\"path\" \"b\"", {"a", "b"}},
