@@ -2,7 +2,7 @@
 // run's private prefix (and deleted again).
 #include <gtest/gtest.h>
 
-#include "installer/fake_game_folder.h"
+#include "installer/fake_steam.h"
 #include "installer/fixture_files.h"
 #include "installer/src/core/detect/game_folder.h"
 #include "installer/src/core/detect/steam_roots.h"
@@ -32,11 +32,11 @@ class SteamRegistry : public testing::Test {
   }
   std::filesystem::path MakeDefaultRoot() {
     made_default_root_ = true;
-    MakeSteamRoot(DefaultSteamFolder(), {});
-    return DefaultSteamFolder();
+    return steam_.AddRoot(DefaultSteamFolder());
   }
 
   ScratchFolder scratch_;
+  FakeSteam steam_;
 
  private:
   bool made_default_root_ = false;
@@ -46,11 +46,11 @@ TEST_F(SteamRegistry, ZDriveSteamPathWithASecondLibrary) {
   const auto root = ZDrivePath(scratch_ / "steam"), first = ZDrivePath(scratch_ / "Lib1"),
              second = ZDrivePath(scratch_ / "Lib2");
   ASSERT_FALSE(root.empty());
-  MakeSteamRoot(root, {first, second});
+  steam_.AddRoot(root, {first, second});
   const std::string vdf = ReadFixtureFile(Under(root, "steamapps/libraryfolders.vdf"));
   EXPECT_NE(vdf.find("Z:\\\\"), std::string::npos) << vdf;  // written as Steam does, backslashes doubled
-  PutGameInLibrary(root);
-  const auto expected = PutGameInLibrary(second);
+  steam_.AddGame(root);
+  const auto expected = steam_.AddGame(second).path();
   ASSERT_TRUE(SetSteamValue(SteamValue::kUserSteamPath, REG_SZ, root.native()));
   EXPECT_EQ(ReadSteamRegistryRoots(), std::vector<std::string>{Utf8Of(root)});
   EXPECT_EQ(Found(), Utf8Of(expected));
@@ -58,7 +58,7 @@ TEST_F(SteamRegistry, ZDriveSteamPathWithASecondLibrary) {
 
 TEST_F(SteamRegistry, UnusableValuesArePassedOver) {
   const auto first = scratch_ / "First", second = scratch_ / "Second";
-  const auto in_first = PutGameInLibrary(first), in_second = PutGameInLibrary(second);
+  const auto in_first = steam_.AddGame(first).path(), in_second = steam_.AddGame(second).path();
   // The same folder with separators added, so that the length alone decides
   // whether the value is read: 500 characters fit the 1024-byte buffer, 600 not.
   auto padded = [&](size_t length) {
@@ -97,22 +97,21 @@ TEST_F(SteamRegistry, ValuesInTheirOrderThenTheDefaultRoot) {
             (std::vector<std::string>{"C:\\Program Files (x86)\\Steam\\", Utf8Of(a), Utf8Of(b)}));
   EXPECT_EQ(CollectSteamRoots(ReadSteamRegistryRoots()),
             (std::vector<std::string>{"C:\\Program Files (x86)\\Steam\\", Utf8Of(a), Utf8Of(b)}));
-  PutGameInLibrary(b);
+  steam_.AddGame(b);
   EXPECT_EQ(Found(), Utf8Of(Under(b, "steamapps/common/The Sims Legacy Collection")));
 }
 
 TEST_F(SteamRegistry, NoValuesAndTheGameUnderTheDefaultRoot) {
   EXPECT_EQ(Found(), "<nothing>");
-  const auto root = MakeDefaultRoot();
-  PutGameInLibrary(root);
+  steam_.AddGame(MakeDefaultRoot());
   EXPECT_EQ(Found(), "C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Sims Legacy Collection");
 }
 
 TEST_F(SteamRegistry, FoldersWithNonAsciiNames) {
   const auto root = Under(scratch_.path(), "Spiele \xC3\x84/Steam");
   const auto library = Under(scratch_.path(), "Spiele \xC3\x84/Bibliothek \xE2\x99\xAB");
-  MakeSteamRoot(root, {library});
-  const auto expected = PutGameInLibrary(library);
+  steam_.AddRoot(root, {library});
+  const auto expected = steam_.AddGame(library).path();
   ASSERT_TRUE(SetSteamValue(SteamValue::kUserSteamPath, REG_SZ, root.native()));
   EXPECT_EQ(Found(), Utf8Of(expected));
 }

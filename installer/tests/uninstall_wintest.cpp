@@ -21,14 +21,11 @@ using Lines = std::vector<std::string>;
 
 const GameProfile& Legacy() { return GameProfiles[0]; }
 
-FakeModOptions OurMod(bool read_only = false) { return FakeModOptions{Legacy().loader_marker, read_only}; }
-
 DWORD Attributes(const std::filesystem::path& path) { return GetFileAttributesW(path.c_str()); }
 
 TEST(UninstallUnderWine, ReadOnlyFilesAndLoaderAreDeleted) {
   ScratchFolder scratch;
-  MakeFakeGameFolder(scratch.path());
-  InstallFakeMod(scratch.path(), OurMod(/*read_only=*/true));
+  FakeGameFolder(scratch.path()).InstallMod({kKestruneLoaderMarker, /*read_only=*/true});
   ASSERT_TRUE(Attributes(scratch / "version.dll") & FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(Attributes(scratch / "Kestrune/run/Kestrune_1.dll") & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(UninstallMod(Legacy(), scratch.path()), (Lines{"version.dll", "Kestrune/"}));
@@ -39,8 +36,7 @@ TEST(UninstallUnderWine, ReadOnlyFilesAndLoaderAreDeleted) {
 
 TEST(UninstallUnderWine, FileInUseStopsTheModFolder) {
   ScratchFolder scratch;
-  MakeFakeGameFolder(scratch.path());
-  InstallFakeMod(scratch.path(), OurMod());
+  FakeGameFolder(scratch.path()).InstallMod();
   // As the loader holds its copy of the mod library while the game runs.
   HANDLE held = CreateFileW((scratch / "Kestrune/run/Kestrune_1.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -60,8 +56,7 @@ TEST(UninstallUnderWine, LinksAreNeverFollowed) {
   // would remove an empty target.
   WriteFixtureFile(Under(outside, "precious.txt"), "keep me");
   WriteFixtureFile(Under(outside, "deeper/also.dll"), "keep me too");
-  MakeFakeGameFolder(game);
-  InstallFakeMod(game, OurMod());
+  FakeGameFolder(game).InstallMod();
   ASSERT_TRUE(MakeLink(Under(game, "Kestrune/run/outside"), outside));
   EXPECT_EQ(Attributes(Under(game, "Kestrune/run/outside")), 0x410u);
 
@@ -76,8 +71,7 @@ TEST(UninstallUnderWine, LinksAreNeverFollowed) {
   // The mod folder itself a link.
   ScratchFolder second;
   const auto linked_game = second / "Game", elsewhere = second / "Elsewhere";
-  MakeFakeGameFolder(linked_game);
-  InstallFakeMod(linked_game, OurMod());
+  FakeGameFolder(linked_game).InstallMod();
   TempFolder::RemoveTree(Under(linked_game, "Kestrune").native());
   WriteFixtureFile(Under(elsewhere, "Kestrune.dll"), "the mod library elsewhere");
   ASSERT_TRUE(MakeLink(Under(linked_game, "Kestrune"), elsewhere));
@@ -101,8 +95,7 @@ TEST(UninstallUnderWine, ProxyRestoreCopiesAndMovesTheGamesFile) {
   const std::string mod_bytes = "MZ " + std::string(kTestProxyMarker) + " the mod's build";
   for (const bool game_file_present : {true, false}) {
     ScratchFolder scratch;
-    MakeFakeGameFolder(scratch.path());
-    InstallFakeMod(scratch.path(), OurMod());
+    FakeGameFolder(scratch.path()).InstallMod();
     if (game_file_present) WriteFixtureFile(scratch / "binkw32.dll", mod_bytes);
     WriteFixtureFile(scratch / "binkw32_game.dll", game_bytes);
     EXPECT_EQ(UninstallMod(kProxyTestProfile, scratch.path()),
