@@ -91,7 +91,8 @@ TEST(VersionAtLeast, InstalledAgainstTarget) {
       {"v1.1.0", "custom", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(VersionAtLeast(c.installed, c.target), c.at_least) << c.installed.value_or("<none>") << " vs " << c.target;
+    EXPECT_EQ(VersionAtLeast(c.installed, c.target), c.at_least)
+        << c.installed.value_or("<none>") << " vs " << c.target;
   }
 }
 
