@@ -750,6 +750,19 @@ TEST_F(Dialogs, ButtonRowsReadLeftToRightKeepingChildOrderOnTies) {
     w_.SetText(b, s.text);
   }
   EXPECT_EQ(ButtonRowLabels(item), (std::vector<std::string>{"toad", "salt", "fern", "ash"}));
+  // A row long enough that an unstable sort would reorder ties.
+  const uint32_t row = Window("cTSWin", w_.root());
+  std::vector<std::string> expected;
+  for (int edge = 0; edge < 3; ++edge)
+    for (int i = 0; i < 20; ++i) expected.push_back(std::to_string(edge) + "-" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) {
+    for (int edge = 2; edge >= 0; --edge) {
+      const uint32_t b = Window("cTSWinBtn", row);
+      w_.SetRect(b, {edge * 40, 0, edge * 40 + 30, 10});
+      w_.SetText(b, std::to_string(edge) + "-" + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(ButtonRowLabels(row), expected);
   EXPECT_TRUE(IsPickSpellItem(item));
   EXPECT_FALSE(IsPickSpellItem(Window("cTSWin")));
 }
