@@ -1,0 +1,3 @@
+#include "mod/game/model_services.h"
+
+uint32_t LotObjectsFingerprint() { return 0; }
