@@ -596,4 +596,165 @@ TEST_F(Groups, GroupNumbersAreNeverReadAsWindows) {
   EXPECT_EQ(GroupKeyOf(own), static_cast<uint32_t>(kGroupModHelp));
 }
 
+// ---- whole screens ----
+
+using Golden = WalkerTest;
+
+TEST_F(Golden, PlainDialog) {
+  const uint32_t dialog = Named(Screen("cTSWin"), "dialog");
+  const uint32_t question = Named(Win("cTSWinText", dialog, "", {10, 10, 200, 30}), "question");
+  w_.SetName(question, "Save the game?");
+  Named(Win("cTSWinBtn", dialog, "Cancel", {80, 50, 150, 70}), "cancel");
+  Named(Win("cTSWinBtn", dialog, "OK", {10, 50, 60, 70}), "ok");
+  Win("cTSWinBtn", dialog, "OK", {10, 50, 60, 70});
+  EXPECT_EQ(ModelListing(CollectWindowItems(dialog), names_),
+            "group dialog \"Save the game?\" box 10,10,200,70\n"
+            "  question kind 2 \"Save the game?\" index 0 group -\n"
+            "  ok kind 0 \"OK\" index 0 group -\n"
+            "  cancel kind 0 \"Cancel\" index 0 group -\n");
+}
+
+TEST_F(Golden, OptionsPage) {
+  const uint32_t screen = Named(Screen("cTSWin"), "screen");
+  const uint32_t options = Named(Win("cWinOptions", screen), "options");
+  const uint32_t graphics = Named(Win("cTSWinBtn", options, "Graphics", {0, 0, 80, 20}), "graphics");
+  const uint32_t sound = Named(Win("cTSWinBtn", options, "Sound", {90, 0, 170, 20}), "sound");
+  for (uint32_t b : {graphics, sound}) w_.SetStyle(b, 1);
+  w_.SetSelected(graphics, true);
+  const uint32_t page = Named(Win("cTSWin", options), "page");
+  Named(Win("cTSWinCheck", page, "", {10, 40, 30, 60}), "shadows");
+  Named(Win("cTSWin", page, "Shadows", {40, 44, 120, 56}), "shadows caption");
+  const uint32_t volume = Named(Win("cTSWinText", page, "", {10, 80, 60, 100}), "volume caption");
+  w_.SetName(volume, "Volume");
+  w_.SetRect(Named(w_.NewSlider(page, 0, 10, 5), "volume"), {65, 80, 200, 100});
+  EXPECT_EQ(ModelListing(CollectWindowItems(screen), names_),
+            "group options \"options\" box 0,0,170,20\n"
+            "  graphics kind 1 \"Graphics\" index 0 group -\n"
+            "  sound kind 1 \"Sound\" index 0 group -\n"
+            "group page \"Graphics\" box 10,40,200,100\n"
+            "  shadows kind 24 \"Shadows\" index 0 group -\n"
+            "  volume kind 25 \"Volume\" index 0 group -\n");
+}
+
+TEST_F(Golden, LiveViewWithViewControlAndControlPanel) {
+  const uint32_t screen = Named(Screen("cDDDSimsView"), "live");
+  FakeWindows::ViewControl v = w_.NewViewControl(screen, "Monday 8:00");
+  Named(v.window, "view");
+  w_.SetRect(v.window, {0, 500, 300, 600});
+  const char* modes[] = {"Live", "Buy", "Build", "Options", "Camera"};
+  for (int i = 0; i < 5; ++i) {
+    w_.SetText(Named(v.modes[i], modes[i]), modes[i]);
+    w_.SetStyle(v.modes[i], 1);
+    w_.SetRect(v.modes[i], {i * 40, 510, i * 40 + 30, 540});
+  }
+  for (uint32_t b : {v.floor_up, v.floor_down, v.speeds[0], v.speeds[1], v.speeds[2], v.extra}) w_.SetShown(b, false);
+  w_.SetText(Named(v.status, "status"), "Status");
+  w_.SetRect(v.status, {0, 550, 60, 570});
+  w_.SetText(Named(v.pause, "pause"), "Pause");
+  w_.SetRect(v.pause, {70, 550, 130, 570});
+  game_.SetGlobal(kCameraZoomGlobal, 3);
+  const uint32_t camera = Named(w_.NewControlPanel(screen, "cWinCamPanel"), "camera");
+  Named(Win("cTSWinBtn", camera, "Zoom in", {400, 500, 460, 520}), "zoom in");
+  Named(Win("cTSWinBtn", camera, "Zoom out", {470, 500, 530, 520}), "zoom out");
+  EXPECT_EQ(ModelListing(CollectWindowItems(screen), names_),
+            "group #2 \"status\" box 0,500,300,600\n"
+            "  view kind 10 \"\" index 0 group -\n"
+            "  status kind 10 \"Status\" index 1 group -\n"
+            "  pause kind 10 \"Pause\" index 2 group -\n"
+            "  view kind 10 \"\" index 4 group -\n"
+            "group view \"controls\" box 0,510,190,570\n"
+            "  Live kind 1 \"Live\" index 0 group -\n"
+            "  Buy kind 1 \"Buy\" index 0 group -\n"
+            "  Build kind 1 \"Build\" index 0 group -\n"
+            "  Options kind 1 \"Options\" index 0 group -\n"
+            "  Camera kind 1 \"Camera\" index 0 group -\n"
+            "  pause kind 0 \"Pause\" index 0 group -\n"
+            "group camera \"camera\" box 400,500,530,520\n"
+            "  zoom in kind 0 \"Zoom in\" index 0 group -\n"
+            "  zoom out kind 0 \"Zoom out\" index 0 group -\n"
+            "group #15 \"mod help\" box 0,0,0,0\n"
+            "  #15 kind 30 \"Keys for this screen\" index 1 group #15\n"
+            "  #15 kind 30 \"Kestrune manual\" index 0 group #15\n");
+}
+
+TEST_F(Golden, RoofPanel) {
+  const uint32_t screen = Named(Screen("cTSWin"), "screen");
+  FakeWindows::RoofPanel roof = w_.NewRoofPanel(screen, {"r2_a", "roofs\\MMTent2_b", "odd"});
+  Named(roof.panel, "roof");
+  const char* names[] = {"r0", "r1", "r2"};
+  for (int i = 0; i < 3; ++i) {
+    w_.SetText(Named(roof.buttons[i], names[i]), "ignored");
+    w_.SetRect(roof.buttons[i], {(2 - i) * 50, 0, (2 - i) * 50 + 40, 40});
+  }
+  EXPECT_EQ(ModelListing(CollectWindowItems(screen), names_),
+            "group roof \"roof\" box 0,0,140,40\n"
+            "  r2 kind 0 \"roof style 3 of 3\" index 0 group -\n"
+            "  r1 kind 0 \"roof style 2 of 3, terracotta\" index 0 group -\n"
+            "  r0 kind 0 \"roof style 1 of 3, light gray\" index 0 group -\n");
+}
+
+TEST_F(Golden, BuildPanelWithPagedProducts) {
+  ScriptNeighbours();
+  const uint32_t screen = Named(Screen("cTSWin"), "screen");
+  const uint32_t arch = Named(Win("cWinArch", screen), "arch");
+  const uint32_t walls = Named(Win("cTSWinBtn", arch, "Walls", {0, 0, 60, 20}), "walls");
+  const uint32_t doors = Named(Win("cTSWinBtn", arch, "Doors", {70, 0, 130, 20}), "doors");
+  for (uint32_t b : {walls, doors}) w_.SetStyle(b, 1);
+  w_.SetSelected(walls, true);
+  Named(Win("cTSWinBtn", arch, "", {0, 30, 12, 80}), "previous");
+  Scripted().products[Named(Win("ProductButton", arch, "$14", {20, 30, 60, 70}), "fence")] = "Picket fence";
+  Named(Win("ProductButton", arch, "$40", {70, 30, 110, 70}), "wall");
+  Named(Win("cTSWinBtn", arch, "", {120, 30, 132, 80}), "next");
+  EXPECT_EQ(ModelListing(CollectWindowItems(screen), names_),
+            "group arch \"build\" box 0,0,130,20\n"
+            "  walls kind 1 \"Walls\" index 0 group -\n"
+            "  doors kind 1 \"Doors\" index 0 group -\n"
+            "group #16 \"Walls\" box 0,30,132,80\n"
+            "  fence kind 27 \"Picket fence\" index 0 group #16\n"
+            "  wall kind 27 \"$40\" index 0 group #16\n"
+            "  previous kind 0 \"\" index 0 group #16\n"
+            "  next kind 0 \"\" index 0 group #16\n");
+}
+
+TEST_F(Golden, DialogWithSteppers) {
+  const uint32_t dialog = Named(Screen("cTSWin"), "dialog");
+  const uint32_t caption = Named(Win("cTSWinText", dialog, "", {70, 20, 160, 30}), "caption");
+  w_.SetName(caption, "Guests");
+  Named(Win("cTSWinBtn", dialog, "", {70, 50, 90, 70}), "minus");
+  const uint32_t value = Named(Win("cTSWinText", dialog, "", {100, 50, 130, 70}), "value");
+  w_.SetName(value, "3");
+  Named(Win("cTSWinBtn", dialog, "", {140, 50, 160, 70}), "plus");
+  const uint32_t lone = Named(Win("cTSWinText", dialog, "", {100, 90, 130, 110}), "lone");
+  w_.SetName(lone, "7");
+  Named(Win("cTSWinBtn", dialog, "", {140, 90, 160, 110}), "lone plus");
+  Named(Win("cTSWinBtn", dialog, "OK", {100, 130, 130, 150}), "ok");
+  EXPECT_EQ(ModelListing(CollectWindowItems(dialog), names_),
+            "group dialog \"7\" box 100,50,160,150\n"
+            "  value kind 26 \"Guests\" index 0 group - aux minus,plus\n"
+            "  lone kind 2 \"7\" index 0 group -\n"
+            "  lone plus kind 0 \"\" index 0 group -\n"
+            "  ok kind 0 \"OK\" index 0 group -\n");
+}
+
+TEST_F(Golden, PieMenu) {
+  const uint32_t menu = Named(w_.NewPieMenu(w_.root(), {"Go Here", "Sit", "A very long interaction name indeed"}), "menu");
+  w_.SetRect(menu, {200, 100, 400, 300});
+  EXPECT_EQ(ModelListing(CollectWindowItems(menu), names_),
+            "group menu \"interactions\" box 200,100,400,300\n"
+            "  menu kind 8 \"Go Here\" index 0 group -\n"
+            "  menu kind 8 \"Sit\" index 1 group -\n"
+            "  menu kind 8 \"A very long interaction name indeed\" index 2 group -\n");
+}
+
+TEST_F(Golden, TextEntryScreen) {
+  ScriptNeighbours();
+  const uint32_t field = Named(w_.NewTextEdit(w_.root(), "motherlode"), "console");
+  w_.SetRect(field, {0, 580, 800, 600});
+  Scripted().console = field;
+  EXPECT_EQ(ModelListing(CollectWindowItems(field), names_),
+            "takes typing\n"
+            "group console \"buttons\" box 0,580,800,600\n"
+            "  console kind 20 \"cheat console\" index 0 group -\n");
+}
+
 }  // namespace screens_cases
