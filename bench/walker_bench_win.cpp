@@ -9,6 +9,7 @@
 #include "fakegame/fake_windows.h"
 #include "mod/core/game_access/class_test.h"
 #include "mod/screens/window_walker.h"
+#include "mod/screens/game_windows.h"
 
 namespace {
 
@@ -51,6 +52,19 @@ int wmain() {
   size_t items = 0;
   for (const ScreenGroup& g : model.groups) items += g.items.size();
   std::printf("reference screen: %d windows, %zu groups, %zu items\n", windows, model.groups.size(), items);
+  const uint32_t leaf = w.NewWindow("cTSWinBtn", screen);
+  w.SetText(leaf, TextOf(30));
+  w.SetShown(leaf, false);
+  Measure("WindowText, 30 bytes", 2000, [&] { return WindowText(leaf).size(); });
+  Measure("WindowChildren, leaf", 2000, [&] { return WindowChildren(leaf).size(); });
+  Measure("WindowRect", 2000, [&] { return static_cast<size_t>(WindowRect(leaf).left); });
+  Measure("IsA cached", 2000, [&] { return static_cast<size_t>(IsA(leaf, "cWinArch")); });
+  Measure("walk only", 200, [&] {
+    ScreenModel m;
+    WindowWalk walk(m);
+    for (uint32_t c : WindowChildren(screen)) WalkWindow(walk, c, 0);
+    return walk.items.size();
+  }, 5);
   Measure("CollectWindowItems, reference screen", 200, [&] { return CollectWindowItems(screen).groups.size(); }, 5);
   return 0;
 }

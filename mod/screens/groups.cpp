@@ -132,9 +132,9 @@ int GroupSortRank(const ScreenGroup& group) {
 
 bool GroupRankLess(const ScreenGroup& a, const ScreenGroup& b) { return GroupSortRank(a) < GroupSortRank(b); }
 
-std::vector<ScreenGroup> BuildGroups(const std::vector<ScreenItem>& items) {
+std::vector<ScreenGroup> BuildGroups(std::vector<ScreenItem> items) {
   std::vector<ScreenGroup> groups;
-  for (const ScreenItem& item : items) {
+  for (ScreenItem& item : items) {
     const uint32_t key = GroupKeyOf(item);
     auto found = std::find_if(groups.begin(), groups.end(), [&](const ScreenGroup& g) { return g.key == key; });
     if (found == groups.end()) {
@@ -142,7 +142,7 @@ std::vector<ScreenGroup> BuildGroups(const std::vector<ScreenItem>& items) {
       groups.back().key = key;
       found = groups.end() - 1;
     }
-    found->items.push_back(item);
+    found->items.push_back(std::move(item));
   }
   for (ScreenGroup& group : groups) {
     ArrangeGroup(group, &LotInUseOnTravelScreen);

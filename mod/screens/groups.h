@@ -16,7 +16,7 @@ constexpr int kGroupNameRowCount = 11;
 extern const GroupNameRow GroupNameTable[kGroupNameRowCount];
 
 // Groups in rank order, each cleaned up and ordered (item_order), never empty.
-std::vector<ScreenGroup> BuildGroups(const std::vector<ScreenItem>& items);
+std::vector<ScreenGroup> BuildGroups(std::vector<ScreenItem> items);
 uint32_t GroupKeyOf(const ScreenItem& item);
 // The union of the rectangles; all zero for no items.
 void ItemsBoundingBox(const std::vector<ScreenItem>& items, int32_t& left, int32_t& top, int32_t& right,

@@ -1,5 +1,7 @@
 #include "mod/screens/window_walker.h"
 
+#include <unordered_map>
+
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/text/language.h"
@@ -42,6 +44,9 @@ enum WalkerClass : uint32_t {
   kTextEdit = 1u << 11,
   kStaticText = 1u << 12,
   kButton = 1u << 13,
+  kProductButton = 1u << 14,
+  kSpellItem = 1u << 15,
+  kBuildPanel = 1u << 16,
 };
 
 struct WalkerClassName {
@@ -54,12 +59,27 @@ constexpr WalkerClassName kWalkerClasses[] = {
     {"cWinMotive", kMotive},           {"cActionIcon", kActionIcon},     {kTutorialIconClass, kTutorialIcon},
     {"cWinBudgetRow", kBudgetRow},     {"cWinGift", kGift},              {kTextEditClass, kTextEdit},
     {"cTSWinText", kStaticText},       {"cWinTextWrap", kStaticText},    {kButtonClass, kButton},
+    {"ProductButton", kProductButton}, {"cPickSpellItem", kSpellItem},   {kBuildPanelClass, kBuildPanel},
 };
 
+// Which walker classes each virtual table is: one guarded read and one lookup per
+// window instead of fifteen class tests. Emptied with the class cache.
+std::unordered_map<uint32_t, uint32_t> g_walker_classes;
+uint32_t g_walker_classes_generation = 0;
+
 uint32_t WalkerClassesOf(uint32_t window) {
+  if (g_walker_classes_generation != TypeCacheGeneration()) {
+    g_walker_classes.clear();
+    g_walker_classes_generation = TypeCacheGeneration();
+  }
+  const uint32_t table = ReadPointerOr(window, 0);
+  if (table == 0) return 0;
+  const auto found = g_walker_classes.find(table);
+  if (found != g_walker_classes.end()) return found->second;
   uint32_t bits = 0;
   for (const WalkerClassName& c : kWalkerClasses)
     if (IsA(window, c.name)) bits |= c.bit;
+  g_walker_classes.emplace(table, bits);
   return bits;
 }
 
@@ -99,7 +119,7 @@ void AddFamilyItem(WindowWalk& walk, uint32_t window) {
 void AddProductButton(WindowWalk& walk, uint32_t window) {
   CatalogProduct product;
   const std::string label = Neighbours().read_product_button(window, product) ? product.name : WindowText(window);
-  if (IsA(WindowParent(window), kBuildPanelClass))
+  if (WalkerClassesOf(WindowParent(window)) & kBuildPanel)
     AddBuildPanelItem(walk, window, kItemBuildTool, label);
   else
     AddScreenItem(walk, window, kItemBuildTool, label, 0, 0);
@@ -139,7 +159,7 @@ void AddOtherWindow(WindowWalk& walk, uint32_t window, bool is_button, bool has_
     return;
   }
   if (label.empty()) label = WindowName(window);
-  if (IsA(WindowParent(window), kBuildPanelClass) && IsNarrowTall(WindowRect(window))) {
+  if ((WalkerClassesOf(WindowParent(window)) & kBuildPanel) && IsNarrowTall(WindowRect(window))) {
     AddBuildPanelItem(walk, window, kItemPlainControl, label);
   } else if (!label.empty()) {
     AddScreenItem(walk, window, IsReadableWindow(window) ? kItemPanelButton : kItemPlainControl, label, 0, 0);
@@ -285,7 +305,8 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
     AddScreenItem(walk, window, kItemBudgetRow, WindowName(window), 0, 0);
     return false;
   }
-  if (Neighbours().is_product_button(window)) {
+  // The class bit spares the class test on every other window.
+  if ((classes & kProductButton) && Neighbours().is_product_button(window)) {
     AddProductButton(walk, window);
     return false;
   }
@@ -293,7 +314,7 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
     AddGift(walk, window);
     return false;
   }
-  if (IsPickSpellItem(window)) {
+  if ((classes & kSpellItem) && IsPickSpellItem(window)) {
     AddSpellItem(walk, window);
     return false;
   }
@@ -385,7 +406,7 @@ ScreenModel CollectWindowItems(uint32_t screen) {
     if (!AddWindowItems(walk, child, !grandchildren.empty())) continue;
     for (uint32_t grandchild : grandchildren) WalkWindow(walk, grandchild, 1);
   }
-  model.groups = BuildGroups(walk.items);
+  model.groups = BuildGroups(std::move(walk.items));
   AddScreenGroups(screen, model.groups);
   return model;
 }
