@@ -1,6 +1,5 @@
 #include "mod/core/text/text_utils.h"
 
-#include <algorithm>
 
 #include "mod/core/text/language.h"
 #include "mod/core/log.h"
@@ -207,9 +206,6 @@ std::string GameTextToUtf8(std::string_view text) {
       if (c != '_') copy[kept++] = c;
     copy.resize(kept);
   }
-  // Every code page the game uses maps the ASCII bytes to themselves; most game
-  // texts are ASCII, and the conversion is the costly part of reading a window.
-  if (std::all_of(copy.begin(), copy.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return copy;
   return ConvertCodePage(copy, UiCodePage(), kUtf8CodePage);
 }
 
