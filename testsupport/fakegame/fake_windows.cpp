@@ -39,6 +39,19 @@ constexpr uint32_t kSetValueFunction = 0x707120;
 constexpr int kSetValueSlot = 101;  // byte 404 of the table
 constexpr uint32_t kSetInputFunction = 0x6DBED0;
 
+// The game's string in both forms: inline up to 15 bytes, else through a pointer.
+void PlaceGameString(FakeGame& game, uint32_t address, const std::string& bytes) {
+  FakeStringLayout layout;
+  layout.size = static_cast<uint32_t>(bytes.size());
+  if (bytes.size() <= 15) {
+    layout.inline_text = bytes;
+  } else {
+    layout.capacity = layout.size | 15;
+    layout.text_pointer = game.NewText(bytes);
+  }
+  game.PlaceStringRecord(address, layout);
+}
+
 int32_t ReadInt(const uint8_t* bytes) {
   return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
@@ -144,17 +157,8 @@ void FakeWindows::SetU32(uint32_t window, uint32_t offset, uint32_t value) { gam
 void FakeWindows::SetU8(uint32_t window, uint32_t offset, uint8_t value) { game_.WriteU8(window + offset, value); }
 uint32_t FakeWindows::U32(uint32_t window, uint32_t offset) const { return game_.ReadU32(window + offset); }
 
-// The game's string in both forms: inline up to 15 bytes, else through a pointer.
 void FakeWindows::SetString(uint32_t window, uint32_t offset, const std::string& bytes) {
-  FakeStringLayout layout;
-  layout.size = static_cast<uint32_t>(bytes.size());
-  if (bytes.size() <= 15) {
-    layout.inline_text = bytes;
-  } else {
-    layout.capacity = layout.size | 15;
-    layout.text_pointer = game_.NewText(bytes);
-  }
-  game_.PlaceStringRecord(window + offset, layout);
+  PlaceGameString(game_, window + offset, bytes);
 }
 
 void FakeWindows::SetChildCount(uint32_t window, uint32_t count) { game_.WriteU32(window + kCount, count); }
@@ -204,15 +208,7 @@ FakeWindows::RoofPanel FakeWindows::NewRoofPanel(uint32_t parent, const std::vec
     const uint32_t button = NewWindow("cTSWinBtn", roof.panel);
     roof.buttons.push_back(button);
     game_.WriteU32(array + 4 * i, button);
-    FakeStringLayout layout;
-    layout.size = static_cast<uint32_t>(textures[i].size());
-    if (textures[i].size() <= 15) {
-      layout.inline_text = textures[i];
-    } else {
-      layout.capacity = layout.size | 15;
-      layout.text_pointer = game_.NewText(textures[i]);
-    }
-    game_.PlaceStringRecord(roof.names + 24 * i, layout);
+    PlaceGameString(game_, roof.names + 24 * i, textures[i]);
   }
   SetU32(roof.panel, 320, array);
   SetU32(roof.panel, 324, array + 4 * count);
@@ -263,17 +259,7 @@ uint32_t FakeWindows::NewPieMenu(uint32_t parent, const std::vector<std::string>
   const uint32_t menu = NewWindow("cTSPieMenu", parent);
   const uint32_t count = static_cast<uint32_t>(entries.size());
   const uint32_t begin = game_.Alloc(52 * count + 52);
-  for (uint32_t i = 0; i < count; ++i) {
-    FakeStringLayout layout;
-    layout.size = static_cast<uint32_t>(entries[i].size());
-    if (entries[i].size() <= 15) {
-      layout.inline_text = entries[i];
-    } else {
-      layout.capacity = layout.size | 15;
-      layout.text_pointer = game_.NewText(entries[i]);
-    }
-    game_.PlaceStringRecord(begin + 52 * i, layout);
-  }
+  for (uint32_t i = 0; i < count; ++i) PlaceGameString(game_, begin + 52 * i, entries[i]);
   SetU32(menu, 488, begin);
   SetU32(menu, 492, begin + 52 * count);
   return menu;

@@ -423,19 +423,19 @@ TEST_F(Readers, OnlyTheFirstButtonDecidesFirstButtonChildSelected) {
 
 TEST_F(Readers, TheCaptionIsTheFirstShownStyledSelectedButtonThatIsNoProduct) {
   const uint32_t panel = Window("cTSWin", w_.root());
-  struct Spec {
+  struct Shape {
     const char* cls;
     bool shown;
     int32_t style;
     bool selected;
     const char* text;
-  } specs[] = {
+  } shapes[] = {
       {"ProductButton", true, 1, true, "product"}, {"cTSWinBtn", false, 1, true, "hidden"},
       {"cTSWinBtn", true, 0, true, "plain"},       {"cTSWinBtn", true, 2, false, "unselected"},
       {"cTSWinText", true, 2, true, "text"},       {"cTSWinBtn", true, 2, true, "Graphics"},
       {"cTSWinBtn", true, 2, true, "later"},
   };
-  for (const Spec& s : specs) {
+  for (const Shape& s : shapes) {
     const uint32_t b = Window(s.cls, panel);
     w_.SetShown(b, s.shown);
     w_.SetStyle(b, s.style);
@@ -738,18 +738,31 @@ TEST_F(Dialogs, TheLabelStandsFlushLeftAboveTheField) {
 
 TEST_F(Dialogs, ButtonRowsReadLeftToRightKeepingChildOrderOnTies) {
   const uint32_t item = Window("cPickSpellItem", w_.root());
-  struct Spec {
+  struct Shape {
     int32_t left;
     const char* cls;
     const char* text;
-  } specs[] = {{50, "cTSWinBtn", "salt"}, {10, "cTSWinBtn", "toad"}, {50, "cTSWinBtn", "fern"},
+  } shapes[] = {{50, "cTSWinBtn", "salt"}, {10, "cTSWinBtn", "toad"}, {50, "cTSWinBtn", "fern"},
                {30, "cTSWinBtn", ""},     {20, "cTSWinText", "not a button"}, {50, "cTSWinBtn", "ash"}};
-  for (const Spec& s : specs) {
+  for (const Shape& s : shapes) {
     const uint32_t b = Window(s.cls, item);
     w_.SetRect(b, {s.left, 0, s.left + 10, 10});
     w_.SetText(b, s.text);
   }
   EXPECT_EQ(ButtonRowLabels(item), (std::vector<std::string>{"toad", "salt", "fern", "ash"}));
+  // A row long enough that an unstable sort would reorder ties.
+  const uint32_t row = Window("cTSWin", w_.root());
+  std::vector<std::string> expected;
+  for (int edge = 0; edge < 3; ++edge)
+    for (int i = 0; i < 20; ++i) expected.push_back(std::to_string(edge) + "-" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) {
+    for (int edge = 2; edge >= 0; --edge) {
+      const uint32_t b = Window("cTSWinBtn", row);
+      w_.SetRect(b, {edge * 40, 0, edge * 40 + 30, 10});
+      w_.SetText(b, std::to_string(edge) + "-" + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(ButtonRowLabels(row), expected);
   EXPECT_TRUE(IsPickSpellItem(item));
   EXPECT_FALSE(IsPickSpellItem(Window("cTSWin")));
 }
