@@ -209,12 +209,19 @@ uint32_t FakeObjects::AddProduct(const std::string& name, uint32_t definition) {
   const uint32_t product = game_.Alloc(96);
   RenameProduct(product, name);
   game_.WriteU32(product + 64, definition);
+  // The array grows by doubling, as the game's vector does; the catalogue points at
+  // the latest.
+  const uint32_t count = static_cast<uint32_t>(products_.size());
+  if (count == product_capacity_) {
+    product_capacity_ = product_capacity_ == 0 ? 16 : 2 * product_capacity_;
+    const uint32_t array = game_.Alloc(4 * product_capacity_);
+    for (uint32_t i = 0; i < count; ++i) game_.WriteU32(array + 4 * i, products_[i]);
+    product_array_ = array;
+  }
+  game_.WriteU32(product_array_ + 4 * count, product);
   products_.push_back(product);
-  // A fresh array each time; the catalogue points at the latest.
-  const uint32_t array = game_.Alloc(4 * static_cast<uint32_t>(products_.size()));
-  for (size_t i = 0; i < products_.size(); ++i) game_.WriteU32(array + 4 * static_cast<uint32_t>(i), products_[i]);
-  game_.WriteU32(catalog_ + 4, array);
-  game_.WriteU32(catalog_ + 8, array + 4 * static_cast<uint32_t>(products_.size()));
+  game_.WriteU32(catalog_ + 4, product_array_);
+  game_.WriteU32(catalog_ + 8, product_array_ + 4 * (count + 1));
   return product;
 }
 

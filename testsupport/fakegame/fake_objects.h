@@ -146,6 +146,8 @@ class FakeObjects {
 
   uint32_t catalog_ = 0;
   std::vector<uint32_t> products_;
+  uint32_t product_array_ = 0;
+  uint32_t product_capacity_ = 0;
 
   std::map<std::tuple<uint32_t, uint32_t, uint32_t>, std::vector<uint32_t>> strings_;
   struct SetState {
