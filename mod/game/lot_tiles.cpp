@@ -192,7 +192,8 @@ std::string FloorPatternName(int32_t level, int32_t x, int32_t y) {
   if (id == 0 || id == kFloorPatternApart) return std::string();
   const uint32_t record = FindPatternRecord(id);
   std::string name = record == 0 ? std::string() : CleanSpeechText(ReadGameStringUtf8(record + kPatternName));
-  if (name.empty() && id < kFirstUnnamedPattern) name = CleanSpeechText(GameString(kBuildStrings, kFloorNameList, id * 3 - 2));
+  if (name.empty() && id < kFirstUnnamedPattern)
+    name = CleanSpeechText(GameString(kBuildStrings, kFloorNameList, id * 3 - 2));
   return name;
 }
 

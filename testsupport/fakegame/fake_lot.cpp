@@ -239,9 +239,9 @@ void FakeLot::InstallRooms() {
 
 uint32_t FakeLot::AddRoomRecord(uint16_t id, const FakeRoom& room) {
   const uint32_t record = game_.Alloc(648);
-  const std::pair<uint32_t, int32_t> words[] = {{56, room.area},         {68, room.window_light}, {72, room.object_light},
-                                                {76, room.dirt},         {80, room.impact},       {84, room.good},
-                                                {88, room.bedroom},      {92, room.bathroom},     {640, room.lamps}};
+  const std::pair<uint32_t, int32_t> words[] = {{56, room.area},    {68, room.window_light}, {72, room.object_light},
+                                                {76, room.dirt},    {80, room.impact},       {84, room.good},
+                                                {88, room.bedroom}, {92, room.bathroom},     {640, room.lamps}};
   for (const auto& w : words) game_.WriteU32(record + w.first, static_cast<uint32_t>(w.second));
   rooms_[id] = record;
   outside_[record] = room.outside;

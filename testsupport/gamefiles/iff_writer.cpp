@@ -20,7 +20,8 @@ std::vector<uint8_t> StrBody(const std::vector<StrEntry>& entries, int count) {
 std::vector<uint8_t> ChunkBytes(const Chunk& chunk, int64_t size_field) {
   std::vector<uint8_t> bytes(76, 0);
   for (size_t i = 0; i < 4 && i < chunk.type.size(); ++i) bytes[i] = static_cast<uint8_t>(chunk.type[i]);
-  const uint32_t size = size_field >= 0 ? static_cast<uint32_t>(size_field) : static_cast<uint32_t>(76 + chunk.body.size());
+  const uint32_t size =
+      size_field >= 0 ? static_cast<uint32_t>(size_field) : static_cast<uint32_t>(76 + chunk.body.size());
   bytes[4] = static_cast<uint8_t>(size >> 24);
   bytes[5] = static_cast<uint8_t>(size >> 16);
   bytes[6] = static_cast<uint8_t>(size >> 8);

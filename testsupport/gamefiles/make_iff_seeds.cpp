@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const std::vector<StrEntry> two_languages = {{1, "Wood", "floor 1"}, {3, "Holz", ""}, {1, "Tile", ""}, {3, "Fliese", "x"}};
+  const std::vector<StrEntry> two_languages = {
+      {1, "Wood", "floor 1"}, {3, "Holz", ""}, {1, "Tile", ""}, {3, "Fliese", "x"}};
   const Chunk strings = StrChunk(130, two_languages);
   const Chunk other{"FAMI", 7, std::vector<uint8_t>(40, 0x41)};
   std::vector<uint8_t> truncated_list = StrBody({{1, "no end", "c"}});

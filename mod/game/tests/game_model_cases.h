@@ -89,7 +89,8 @@ TEST_F(Strings, AnIndexOutsideTheListOrAMissingListIsEmpty) {
     int32_t index;
     const char* expected;
   } cases[] = {{9, -1, ""}, {9, 2, ""}, {9, 0, "a"}, {9, 1, "b"}, {10, 0, ""}, {-1, 0, ""}, {0x10009, 0, ""}};
-  for (const Case& c : cases) EXPECT_EQ(GameString("Live.iff", c.list, c.index), c.expected) << c.list << "/" << c.index;
+  for (const Case& c : cases)
+    EXPECT_EQ(GameString("Live.iff", c.list, c.index), c.expected) << c.list << "/" << c.index;
 }
 
 TEST_F(Strings, AFileOfJustAHeaderHasNoListsAndAShortFileLogsOnce) {
@@ -141,7 +142,14 @@ TEST_F(Strings, TheChunkWalkKeepsTheLaterChunkAndStopsAtABadSize) {
       {"size 75", join({ChunkBytes(first), ChunkBytes(other, 75), ChunkBytes(second)}), {4}, "first"},
       {"size 0xFFFFFFF0", join({ChunkBytes(first), ChunkBytes(other, 0xFFFFFFF0)}), {4}, "first"},
       {"one byte past the end", join({ChunkBytes(first), ChunkBytes(other, 76 + other.body.size() + 1)}), {4}, "first"},
-      {"a header cut short", [&] { auto f = join({ChunkBytes(first), ChunkBytes(other)}); f.resize(f.size() - other.body.size() - 1); return f; }(), {4}, "first"},
+      {"a header cut short",
+       [&] {
+         auto f = join({ChunkBytes(first), ChunkBytes(other)});
+         f.resize(f.size() - other.body.size() - 1);
+         return f;
+       }(),
+       {4},
+       "first"},
   };
   for (const Case& c : cases) {
     // Each file only as long as it is: ASan sees any read past its end.
@@ -432,7 +440,8 @@ TEST_F(Tiles, WallsGiveZerosOnEveryFailure) {
   struct Case {
     const char* name;
     int32_t level, x, y;
-  } no_call[] = {{"level 0", 0, 7, 2}, {"level 8", 8, 7, 2}, {"x = size", 1, 8, 2}, {"y = size", 1, 7, 8}, {"x -1", 1, -1, 2}};
+  } no_call[] = {
+      {"level 0", 0, 7, 2}, {"level 8", 8, 7, 2}, {"x = size", 1, 8, 2}, {"y = size", 1, 7, 8}, {"x -1", 1, -1, 2}};
   for (const Case& c : no_call) {
     uint16_t patterns[4] = {9, 9, 9, 9};
     EXPECT_EQ(WallMaskAt(c.level, c.x, c.y), 0) << c.name;
@@ -481,8 +490,10 @@ TEST_F(Rooms, TheTileValueOrMinusOne) {
   lot.SetRoom(2, 2, 3, 1030);
   struct Case {
     int32_t level, x, y, expected;
-  } cases[] = {{1, 2, 3, 0}, {1, 3, 2, -1}, {2, 2, 3, 1030}, {3, 2, 3, -1}, {8, 2, 3, -1}, {1, 256, 3, -1}, {1, 2, -1, -1}};
-  for (const Case& c : cases) EXPECT_EQ(RoomOfTile(c.level, c.x, c.y), c.expected) << c.level << ":" << c.x << "," << c.y;
+  } cases[] = {{1, 2, 3, 0},  {1, 3, 2, -1},   {2, 2, 3, 1030}, {3, 2, 3, -1},
+               {8, 2, 3, -1}, {1, 256, 3, -1}, {1, 2, -1, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RoomOfTile(c.level, c.x, c.y), c.expected) << c.level << ":" << c.x << "," << c.y;
   lot.DropRow(lot.WorldTable(44, 2), 3);
   EXPECT_EQ(RoomOfTile(1, 2, 3), -1);
   game_.SetGlobal(0xA675B4, 0);
