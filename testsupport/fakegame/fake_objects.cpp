@@ -248,7 +248,8 @@ void FakeObjects::MakeCatalogForeign() {
   game_.WriteU32(catalog_, build_tool_class.vtable);
 }
 
-void FakeObjects::SetStrings(uint32_t definition, uint32_t set_id, uint32_t tag, const std::vector<std::string>& strings) {
+void FakeObjects::SetStrings(uint32_t definition, uint32_t set_id, uint32_t tag,
+                             const std::vector<std::string>& strings) {
   std::vector<uint32_t>& texts = strings_[{SourceOf(definition), set_id, tag}];
   texts.clear();
   for (const std::string& s : strings) texts.push_back(game_.NewText(s));

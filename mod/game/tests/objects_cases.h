@@ -602,6 +602,9 @@ TEST_F(HouseServices, SaleValueOnlyOfObjectsThroughAMatchedRow) {
   ForgetSignatureVerdicts();
   EXPECT_EQ(ObjectSaleValue(chair), 0);
   EXPECT_EQ(objects_.sale_calls(), 1);
+  CheckSignatures(kFakeImageBase);
+  game_.OnGameCall(0x53ADC0, [](const GameCall&) -> uint32_t { FakeGame::Fault(); });
+  EXPECT_EQ(ObjectSaleValue(chair), 0);
 }
 
 TEST_F(HouseServices, MoveToolIsTheCurrentToolsClass) {
@@ -650,7 +653,8 @@ TEST_F(Catalogue, LookupsByTypeAndGroup) {
       {k, 5, "Five"},   {k, 0, "(none)"},          {k, 9, "(none)"},      {single, 0, "Only"},
       {single, 3, "Only"}, {single, 8, "Only"},    {starred, 0, "(none)"}, {0, 0, "(none)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NameOf(CatalogName(Key(c.type, c.group))), c.expected) << c.type << "," << c.group;
+  for (const Case& c : cases)
+    EXPECT_EQ(NameOf(CatalogName(Key(c.type, c.group))), c.expected) << c.type << "," << c.group;
   const std::optional<CatalogEntry> five = CatalogName(Key(k, 5));
   ASSERT_TRUE(five.has_value());
   EXPECT_EQ(five->attributes, game_.ReadU32(five_definition + 96));
@@ -717,7 +721,9 @@ TEST_F(Names, ANameBeforeAnUnreadablePageIsKeptWhole) {
 }
 
 TEST_F(Names, GameNamesOfSimsAndThings) {
-  GameModelNeighbours().neighbor_name_cached = [](int32_t id) { return id == 7 ? std::string("Bella") : std::string(); };
+  GameModelNeighbours().neighbor_name_cached = [](int32_t id) {
+    return id == 7 ? std::string("Bella") : std::string();
+  };
   const uint32_t named = Person("Person");
   objects_.SetNeighborId(named, 7);
   EXPECT_EQ(ObjectGameName(Info(named)), "Bella");
@@ -884,7 +890,8 @@ TEST_F(StringSets, AGameObjectLargerThan256BytesIsLoggedOnce) {
   EXPECT_EQ(StringSetStrings(definition_, 1, kStr), std::vector<std::string>{"a"});
   StringSetStrings(definition_, 1, kStr);
   ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
-  EXPECT_EQ(LogCapture::Snapshot()[0], "strings: the game's string set object is larger than 256 bytes (byte 300 written)");
+  EXPECT_EQ(LogCapture::Snapshot()[0],
+            "strings: the game's string set object is larger than 256 bytes (byte 300 written)");
 }
 
 // ---- interactions ----
@@ -1020,8 +1027,8 @@ TEST_F(Picker, PositionsAreRotatedForTheCamera) {
 TEST_F(Picker, ObjectAtPointFindsTheThingOnTheTile) {
   FakeLot lot(game_, 32);
   lot.SetRotation(1);
-  Person("Sim");
-  const uint32_t sim = objects_.Add([&] {
+  // A Sim on the tile, a system object and a thing upstairs are passed over.
+  objects_.Add([&] {
     FakeObjectSpec spec;
     spec.kind = FakeObjectKind::kPerson;
     spec.definition = objects_.Definition({"Sim", 0, {}});
@@ -1034,7 +1041,6 @@ TEST_F(Picker, ObjectAtPointFindsTheThingOnTheTile) {
   objects_.SetPlacement(upstairs, 6, 12, 2);
   const uint32_t chair = Thing("Chair", 6, 12);
   Thing("Table", 6, 12);
-  (void)sim;
   int32_t tile_x = -1;
   int32_t tile_y = -1;
   EXPECT_EQ(ObjectAtPoint(200, 923, 1, tile_x, tile_y), chair);

@@ -11,7 +11,9 @@ namespace object_cases {
 TEST_F(Catalogue, LookupsUnderTheSameCatalogueReadNoProducts) {
   const uint32_t k = game_.Alloc(16);
   std::vector<uint32_t> products;
-  for (int i = 0; i < 50; ++i) products.push_back(objects_.AddProduct("Chair " + std::to_string(i), ProductDefinition(k, static_cast<uint16_t>(i + 1))));
+  for (int i = 0; i < 50; ++i)
+    products.push_back(
+        objects_.AddProduct("Chair " + std::to_string(i), ProductDefinition(k, static_cast<uint16_t>(i + 1))));
   const uint64_t first = FakeAccessCount();
   EXPECT_EQ(NameOf(CatalogName(Key(k, 9))), "Chair 8");
   const uint64_t building = FakeAccessCount() - first;
