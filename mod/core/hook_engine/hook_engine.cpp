@@ -70,8 +70,7 @@ uintptr_t TakeSlot(uintptr_t target) {
   return TakeSlotIn(g_engine.blocks.back());
 }
 
-// A slot that never held a created hook may take its block with it; one that did
-// stays allocated, since a thread may still be inside it.
+// Only for a slot that never held a created hook; it may take its block with it.
 void ReleaseSlot(uintptr_t slot, bool free_empty_block) {
   for (size_t b = 0; b < g_engine.blocks.size(); ++b) {
     HookBlock& block = g_engine.blocks[b];
@@ -243,7 +242,8 @@ HookStatus HookEngineRemove(uintptr_t target) {
   HookRecord* hook = FindHook(target);
   if (hook == nullptr) return HookStatus::kNotCreated;
   if (hook->enabled && !Apply({hook}, false)) return HookStatus::kMemoryProtect;
-  ReleaseSlot(hook->slot, false);
+  // Its slot stays taken until uninitialise: a thread may still be inside the
+  // trampoline, and a new hook must not be written over it.
   g_engine.hooks.erase(g_engine.hooks.begin() + (hook - g_engine.hooks.data()));
   return HookStatus::kOk;
 }

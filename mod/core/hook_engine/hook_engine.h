@@ -59,7 +59,9 @@ HookStatus HookEngineCreateApi(const char* module, const char* function, uintptr
 // all together, and kOk is returned also when there was nothing to change).
 HookStatus HookEngineEnable(uintptr_t target);
 HookStatus HookEngineDisable(uintptr_t target);
-// Disables the hook when enabled and forgets it; its trampoline is freed.
+// Disables the hook when enabled and forgets it. Its trampoline stays, unused,
+// until uninitialise: a thread may still run in it. Uninitialise frees every
+// trampoline; the caller calls it only once no thread can be inside one.
 HookStatus HookEngineRemove(uintptr_t target);
 
 // A short English text for the log ("ok", "unsupported instruction", ...).

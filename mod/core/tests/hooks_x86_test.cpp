@@ -398,7 +398,9 @@ class HooksX86Test : public ::testing::Test {
                       : std::vector<uint8_t>{0xC2, static_cast<uint8_t>(g.pops), static_cast<uint8_t>(g.pops >> 8)};
       const uint32_t at = m_.AddStub("game", ret, [this, g] {
         if (stop_in_game_) return m_.Stop();
-        Record("game", g.args, 0, m_.Reg(UC_X86_REG_ECX));
+        // ECX is a scratch register to the system's functions: 0 stands for it.
+        const bool system = g.field == kGetKeyState || g.field == kGetAsyncKeyState;
+        Record("game", g.args, 0, system ? 0 : m_.Reg(UC_X86_REG_ECX));
         m_.SetReg(UC_X86_REG_EAX, 0x600 + g.field);
       });
       m_.Write32(FieldAt(g.field), at);

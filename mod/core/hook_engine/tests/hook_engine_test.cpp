@@ -167,7 +167,9 @@ TEST_F(HookEngineTest, ThreadsStandingOnMovedInstructionsMoveWithThem) {
       << "threads in the trampoline go back, the one on the jump back to where it leads";
 }
 
-TEST_F(HookEngineTest, SlotsOfRemovedHooksAreReused) {
+// A thread may still run in a removed hook's trampoline: its slot is not handed
+// to a new hook before uninitialise.
+TEST_F(HookEngineTest, SlotsOfRemovedHooksAreNotReusedWhileTheEngineRuns) {
   FakeMapCode(kCountLines, HexBytes(kCountLinesCode));
   FakeMapCode(kShowBuildError, HexBytes(kSehPrologue));
   FakeMapCode(kPlayEvent, HexBytes(kSehPrologue));
@@ -176,12 +178,16 @@ TEST_F(HookEngineTest, SlotsOfRemovedHooksAreReused) {
   ASSERT_EQ(HookEngineCreate(kCountLines, kDetour, &first), HookStatus::kOk);
   ASSERT_EQ(HookEngineCreate(kShowBuildError, kDetour, &second), HookStatus::kOk);
   ASSERT_EQ(HookEngineEnable(kCountLines), HookStatus::kOk);
+  const std::string trampoline = BytesAt(first, 10);
   ASSERT_EQ(HookEngineRemove(kCountLines), HookStatus::kOk);
   EXPECT_EQ(BytesAt(kCountLines, 10), kCountLinesCode) << "remove disables first";
   EXPECT_TRUE(FakeHooks().freed_blocks.empty()) << "the block stays while the engine runs";
   ASSERT_EQ(HookEngineCreate(kPlayEvent, kDetour, &third), HookStatus::kOk);
-  EXPECT_EQ(third, first);
-  EXPECT_EQ(BytesAt(third, 10), "55 8B EC 6A FF E9 4B 72 52 F0");
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(BytesAt(first, 10), trampoline) << "the removed trampoline is left as it was";
+  ASSERT_EQ(HookEngineUninitialize(), HookStatus::kOk);
+  EXPECT_FALSE(FakeHooks().freed_blocks.empty()) << "uninitialise frees it";
 }
 
 TEST_F(HookEngineTest, OverlappingTargetsAreRefused) {
