@@ -10,7 +10,9 @@ namespace {
 
 constexpr size_t kSlotsPerBlock = kHookBlockSize / kHookSlotSize;
 static_assert(kSlotsPerBlock <= 32, "slot use is one bit each in a 32-bit mask");
-constexpr size_t kCodeWindow = 32;  // enough for every instruction starting inside the first 5 bytes
+// The first instructions, and the function beyond them as far as the scan for
+// branches back into them goes.
+constexpr size_t kCodeWindow = 32 + kHookScanLength;
 
 struct HookBlock {
   uintptr_t address = 0;
@@ -284,6 +286,10 @@ const char* HookEngineStatusText(HookStatus status) {
       return "function not exported";
     case HookStatus::kInvalidArgument:
       return "invalid argument";
+    case HookStatus::kBranchBackIntoPatch:
+      return "a later branch jumps back into the patched bytes";
+    case HookStatus::kReadsOwnAddress:
+      return "the function reads its own address";
   }
   return "unknown status";
 }

@@ -129,9 +129,13 @@ TEST_F(HookEngineTest, RefusedFunctionsAreLeftUntouched) {
       {"ret 10h", "C2 10 00 CC CC CC CC CC", true, HookStatus::kFunctionTooShort},
       {"unknown opcode", "55 8B EC D6 90 90 90 90", true, HookStatus::kUnsupportedInstruction},
       {"branch into the window", "31 C0 74 FD 90 90 90 90", true, HookStatus::kBranchIntoPatch},
+      {"a loop back into the window", "33 C0 40 83 F8 0A 7C FA", true, HookStatus::kBranchBackIntoPatch},
+      {"call $+5; pop eax", "E8 00 00 00 00 58 C3 CC", true, HookStatus::kReadsOwnAddress},
       {"data, not code", "55 8B EC 6A FF 68 10 20", false, HookStatus::kNotExecutable},
   };
   ASSERT_EQ(HookEngineInitialize(), HookStatus::kOk);
+  // Each refusal gives its block back to the system; the fake hands out no block twice.
+  for (uintptr_t b = kBlock + 0x30000; b < kBlock + 0x80000; b += 0x10000) FakeHooks().free_blocks.push_back(b);
   uintptr_t at = 0x401000;
   for (const auto& c : cases) {
     FakeMapCode(at, HexBytes(c.code), c.executable);
@@ -266,12 +270,12 @@ TEST_F(HookEngineTest, TypedCreateFillsTheFunctionPointer) {
 
 TEST(HookEngineStatus, EveryStatusHasItsOwnText) {
   std::set<std::string> texts;
-  for (int s = 0; s <= static_cast<int>(HookStatus::kInvalidArgument); ++s) {
+  for (int s = 0; s <= static_cast<int>(HookStatus::kReadsOwnAddress); ++s) {
     const std::string text = HookEngineStatusText(static_cast<HookStatus>(s));
     EXPECT_NE(text, "unknown status") << s;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kInvalidArgument) + 1);
+  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kReadsOwnAddress) + 1);
   EXPECT_STREQ(HookEngineStatusText(HookStatus::kOk), "ok");
 }
 
