@@ -170,7 +170,8 @@ void LoadCore() {
   ++g_loader.load_counter;
   g_loader.copy_path = CoreCopyPath(g_loader.mod_folder, GetCurrentProcessId(), g_loader.load_counter);
   if (!CopyFileW(source.c_str(), g_loader.copy_path.c_str(), FALSE)) {
-    LoaderLogf("cannot copy %ls (error %lu)", source.c_str(), GetLastError());
+    const DWORD error = GetLastError();
+    LoaderLogf("cannot copy %s (error %lu)", LoaderUtf8(source).c_str(), error);
     return;
   }
   HMODULE module = LoadLibraryW(g_loader.copy_path.c_str());
