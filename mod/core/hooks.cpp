@@ -32,6 +32,7 @@ constexpr int32_t kMaxCapturedText = 4095;
 constexpr int32_t kOpcodeRemoveObject = 18;
 constexpr int32_t kOpcodeCreateObject = 42;
 constexpr int16_t kKeyDown = static_cast<int16_t>(0x8000);
+constexpr uint32_t kQuietPauseMs = 20;
 
 HookOverrides g_hooks;
 
@@ -370,14 +371,23 @@ bool WaitForDetoursToLeave(uint32_t timeout_ms) {
     LogLine("hooks: a detour is on the stack at unload");
     return false;
   }
+  // A thread that took a patched entry just before the bytes went back may stand
+  // between the jump and the detour's count (a relay in the trampoline block, the
+  // detour's first instructions): nothing counts it yet. It is through within a
+  // moment once it runs again, so the count must read 0 twice, a pause apart.
   const uint64_t start = HookTickMs();
-  while (g_in_flight.load() > 0) {
-    if (HookTickMs() - start >= timeout_ms) {
-      LogLine("hooks: %d detours still running after %lu ms", static_cast<int>(g_in_flight.load()),
-              static_cast<unsigned long>(timeout_ms));
-      return false;
+  for (int quiet = 0; quiet < 2;) {
+    if (g_in_flight.load() > 0) {
+      quiet = 0;
+      if (HookTickMs() - start >= timeout_ms) {
+        LogLine("hooks: %d detours still running after %lu ms", static_cast<int>(g_in_flight.load()),
+                static_cast<unsigned long>(timeout_ms));
+        return false;
+      }
+      HookSleepMs(1);
+      continue;
     }
-    HookSleepMs(1);
+    if (++quiet < 2) HookSleepMs(kQuietPauseMs);
   }
   // The trampolines go only now that no thread can be inside one.
   const HookStatus status = HookEngineUninitialize();

@@ -9,10 +9,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <stdexcept>
 
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_memory.h"
