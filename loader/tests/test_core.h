@@ -6,6 +6,8 @@
 //   tick_fault      the third tick of the first load faults
 //   busy            KR_Busy answers 1
 //   shutdown_fault  KR_Shutdown faults
+//   throw_init, throw_tick (the third), throw_message (kCoreThrow), throw_busy,
+//   throw_shutdown: that entry function throws a C++ exception
 // Every call is written to the host log as "testcore: ..." lines.
 #pragma once
 
@@ -16,3 +18,4 @@ constexpr UINT kCoreHandleStore = WM_APP + 0x61;    // handled; stores 0x1234 + 
 constexpr UINT kCoreHandleNoStore = WM_APP + 0x62;  // handled; stores nothing
 constexpr UINT kCoreNegative = WM_APP + 0x63;       // answers -1
 constexpr UINT kCoreNestedLoop = WM_APP + 0x64;     // runs a message loop for word ms
+constexpr UINT kCoreThrow = WM_APP + 0x65;          // throws with throw_message

@@ -6,6 +6,7 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/core_state.h"
 #include "mod/core/entry.h"
+#include "mod/core/entry_shield_win.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/hooks.h"
 #include "mod/core/key_filter.h"
@@ -22,19 +23,9 @@ namespace {
 
 constexpr uint64_t kHandBackWindowMs = 60000;
 
-// No C++ exception may leave an entry function: the loader could not catch it and
-// the game would end. It becomes a structured exception the loader's guard sees.
 template <class F>
 auto Shielded(const char* entry, F&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    LogLine("core: exception in %s: %s", entry, e.what());
-  } catch (...) {
-    LogLine("core: exception in %s", entry);
-  }
-  RaiseException(kCoreExceptionCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-  return decltype(body())();
+  return ::Shielded(entry, &LogLine, static_cast<F&&>(body));
 }
 
 std::wstring ModPath(const HostRecord* record, const wchar_t* name) {

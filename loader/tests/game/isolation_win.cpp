@@ -151,6 +151,38 @@ TEST(IsolationRefused, FaultInInitDisablesButStillShutsDown) {
   EXPECT_EQ(game.LogCount("testcore: shutdown"), 1);
 }
 
+// A C++ exception out of any entry function becomes the core's structured
+// exception, which the loader's guard takes as any fault; the game lives on.
+TEST(IsolationThrown, AnExceptionFromEachEntryIsAFaultTheGameOutlives) {
+  struct Case {
+    const char* behaviour;
+    const char* entry;
+    const char* loader_line;  // what the loader made of it
+  } cases[] = {
+      // The exception code 0xE04B5245 negated as a 32-bit number.
+      {"throw_init", "KR_Init", "core loaded (load 1), KR_Init -> 531934651"},
+      {"throw_tick", "KR_OnTick", "core crashed in tick (exception 0xe04b5245); core disabled"},
+      {"throw_message", "KR_OnMessage", "core crashed in message 0x8065 (exception 0xe04b5245); core disabled"},
+      {"throw_busy", "KR_Busy", "testcore: shutdown"},  // counted as not busy: unloaded at the close
+      {"throw_shutdown", "KR_Shutdown", "core shutdown crashed"},
+  };
+  for (const Case& c : cases) {
+    GameRun game(GameSetup().Behaviour(c.behaviour));
+    ASSERT_TRUE(game.WaitForLog("core loaded (load 1)")) << c.behaviour << "\n" << game.Log();
+    if (std::string(c.behaviour) == "throw_message") game.Send(kCoreThrow, 1);
+    if (std::string(c.behaviour) == "throw_tick") {
+      EXPECT_TRUE(game.WaitForLog(c.loader_line)) << c.behaviour << "\n" << game.Log();
+    }
+    EXPECT_EQ(game.Send(kStandinEcho, 21), 42) << c.behaviour;
+    DWORD code = 99;
+    ASSERT_TRUE(game.Close(&code)) << c.behaviour;
+    EXPECT_EQ(code, 0u) << c.behaviour;
+    EXPECT_EQ(game.LogCount(std::string("core: exception in ") + c.entry + ": thrown in the core"), 1)
+        << c.behaviour << "\n" << game.Log();
+    EXPECT_EQ(game.LogCount(c.loader_line), 1) << c.behaviour << "\n" << game.Log();
+  }
+}
+
 TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
   GameRun game(GameSetup().Behaviour("shutdown_fault"));
   ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
