@@ -44,7 +44,6 @@ std::atomic<int32_t> g_in_flight{0};
 std::atomic<bool> g_faulted{false};
 std::atomic<uint32_t> g_fault_code{0};
 
-int32_t RaiseDepth() { return __atomic_add_fetch(&g_hooks.depth, 1, __ATOMIC_SEQ_CST); }
 void LowerDepth() {
   int32_t now = __atomic_load_n(&g_hooks.depth, __ATOMIC_SEQ_CST);
   while (now > 0 && !__atomic_compare_exchange_n(&g_hooks.depth, &now, now - 1, false, __ATOMIC_SEQ_CST,
@@ -58,35 +57,31 @@ void LeaveRunning() {
   }
 }
 
+// This thread's share of the counts.
+struct OwnCounts {
+  int32_t depth = 0;
+  int32_t running = 0;
+};
+
 #if defined(_WIN32) && defined(__i386__)
-// The 32-bit guard unwinds: the notices lower the counts themselves.
-void RaiseOwnDepth() {}
-void LowerOwnDepth() {}
-void RaiseOwnRunning() {}
-void LowerOwnRunning() {}
+// The 32-bit guard unwinds: the notices lower the counts themselves, and no
+// thread's share is kept.
+OwnCounts* Own() { return nullptr; }
 #else
 // The guards that jump back without unwinding put back what this thread's
 // detours added to the counts since the guard's entry, and nothing of another
-// thread's.
-thread_local int32_t t_own_depth = 0;
-thread_local int32_t t_own_running = 0;
-void RaiseOwnDepth() { ++t_own_depth; }
-void LowerOwnDepth() {
-  if (t_own_depth > 0) --t_own_depth;
-}
-void RaiseOwnRunning() { ++t_own_running; }
-void LowerOwnRunning() {
-  if (t_own_running > 0) --t_own_running;
-}
+// thread's. Looked up once per detour: a thread-local costs a call here.
+thread_local OwnCounts t_own;
+OwnCounts* Own() { return &t_own; }
 // Both counts in one value: a thread nests far fewer than 65536 detours.
-int32_t SaveCounts() { return (t_own_running << 16) | (t_own_depth & 0xFFFF); }
+int32_t SaveCounts() { return (t_own.running << 16) | (t_own.depth & 0xFFFF); }
 void RestoreCounts(int32_t saved) {
-  while (t_own_depth > (saved & 0xFFFF)) {
-    --t_own_depth;
+  while (t_own.depth > (saved & 0xFFFF)) {
+    --t_own.depth;
     LowerDepth();
   }
-  while (t_own_running > (saved >> 16)) {
-    --t_own_running;
+  while (t_own.running > (saved >> 16)) {
+    --t_own.running;
     LeaveRunning();
   }
 }
@@ -97,15 +92,16 @@ void RestoreCounts(int32_t saved) {
 // thread; lowered also when a fault's unwind leaves its frame.
 struct InFlight {
   UnwindNotice notice;
+  OwnCounts* own = Own();
   InFlight() {
     g_in_flight.fetch_add(1);
-    RaiseOwnRunning();
+    if (own != nullptr) ++own->running;
     EnterUnwindNotice(&notice, &LeaveRunning);
   }
   ~InFlight() {
     LeaveUnwindNotice(&notice);
-    LowerOwnRunning();
-    LeaveRunning();
+    if (own != nullptr) --own->running;
+    g_in_flight.fetch_sub(1);
   }
   InFlight(const InFlight&) = delete;
   InFlight& operator=(const InFlight&) = delete;
@@ -122,18 +118,26 @@ void LeaveCountedDetour() {
 // development reload, and the unload, would wait for ever.
 struct CountedCall {
   UnwindNotice notice;
+  OwnCounts* own = Own();
   CountedCall() {
     g_in_flight.fetch_add(1);
-    RaiseOwnRunning();
-    RaiseDepth();
-    RaiseOwnDepth();
+    __atomic_add_fetch(&g_hooks.depth, 1, __ATOMIC_SEQ_CST);
+    if (own != nullptr) {
+      ++own->running;
+      ++own->depth;
+    }
     EnterUnwindNotice(&notice, &LeaveCountedDetour);
   }
   ~CountedCall() {
     LeaveUnwindNotice(&notice);
-    LowerOwnDepth();
-    LowerOwnRunning();
-    LeaveCountedDetour();
+    if (own != nullptr) {
+      --own->depth;
+      --own->running;
+    }
+    // What this frame added is still there: only the unwind and the keeper lower
+    // the counts for frames that never come back.
+    __atomic_sub_fetch(&g_hooks.depth, 1, __ATOMIC_SEQ_CST);
+    g_in_flight.fetch_sub(1);
   }
   CountedCall(const CountedCall&) = delete;
   CountedCall& operator=(const CountedCall&) = delete;
