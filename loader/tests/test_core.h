@@ -6,6 +6,8 @@
 //   tick_fault      the third tick of the first load faults
 //   busy            KR_Busy answers 1
 //   shutdown_fault  KR_Shutdown faults
+//   shutdown_keep   KR_Shutdown asks to stay loaded, as a core whose hooks are
+//                   not all gone does
 //   throw_init, throw_tick (the third), throw_message (kCoreThrow), throw_busy,
 //   throw_shutdown: that entry function throws a C++ exception
 // Every call is written to the host log as "testcore: ..." lines.

@@ -17,6 +17,7 @@ const HostRecord* g_host = nullptr;
 bool g_tick_fault = false;
 bool g_busy = false;
 bool g_shutdown_fault = false;
+bool g_shutdown_keep = false;
 std::string g_throw;  // the entry functions that throw, by the words "throw_<entry>"
 int g_ticks = 0;
 
@@ -92,6 +93,7 @@ int32_t Init(const HostRecord* record) {
   g_tick_fault = Has(behaviour, "tick_fault") && record->reloaded == 0;
   g_busy = Has(behaviour, "busy");
   g_shutdown_fault = Has(behaviour, "shutdown_fault");
+  g_shutdown_keep = Has(behaviour, "shutdown_keep");
   g_throw = behaviour;
   ThrowIf("init");
   return 1;
@@ -152,6 +154,7 @@ __declspec(dllexport) void KR_Shutdown() {
     Log("testcore: shutdown");
     if (g_shutdown_fault) Fault();
     ThrowIf("shutdown");
+    if (g_shutdown_keep) RaiseException(kCoreKeepLoadedCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   });
 }
 }

@@ -197,6 +197,23 @@ TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
   EXPECT_EQ(game.LogCount("core shutdown crashed"), 2);
 }
 
+// A core whose hooks are not all gone, or whose detours still run on another
+// thread, must not be freed: it stays loaded and its copy stays on disk.
+TEST(IsolationShutdown, ACoreThatCannotLetGoOfItsHooksStaysLoaded) {
+  GameRun game(GameSetup().Behaviour("shutdown_keep"));
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  EXPECT_EQ(game.LogCount("core could not let go of its hooks; it stays loaded"), 1) << game.Log();
+  EXPECT_EQ(game.LogCount("core shutdown crashed"), 0);
+  EXPECT_TRUE(game.Exists(game.CopyPath(1)));
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(game.Exists(game.CopyPath(2)));
+}
+
 TEST(IsolationShutdown, CoreFilesThatCannotBeUsedLeaveTheGameAsItWas) {
   struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 #include "hook_engine.h"
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -34,7 +35,13 @@ struct HookEngineState {
   std::vector<HookBlock> blocks;  // kept until uninitialise: a thread may still return into a trampoline
 };
 
-std::mutex g_lock;
+// Taken with a deadline: a fault that jumped past an unlock must not hang the
+// caller (a shutdown above all); it gets kEngineBusy instead.
+std::timed_mutex g_lock;
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+using EngineHold = std::unique_lock<std::timed_mutex>;
+EngineHold HoldEngine() { return EngineHold(g_lock, kLockWait); }
 HookEngineState g_engine;
 
 uint64_t Distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
@@ -138,7 +145,8 @@ bool Apply(const std::vector<HookRecord*>& hooks, bool enable) {
 }
 
 HookStatus SetEnabled(uintptr_t target, bool enable) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   std::vector<HookRecord*> changes;
   if (target == kHookAll) {
@@ -193,7 +201,8 @@ HookStatus CreateLocked(uintptr_t target, uintptr_t detour, uintptr_t* original)
 }  // namespace
 
 HookStatus HookEngineInitialize() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (g_engine.initialized) return HookStatus::kAlreadyInitialized;
   g_engine = HookEngineState{};
   g_engine.mode = HookPlatformMode();
@@ -202,7 +211,8 @@ HookStatus HookEngineInitialize() {
 }
 
 HookStatus HookEngineUninitialize() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   std::vector<HookRecord*> enabled;
   for (HookRecord& hook : g_engine.hooks) {
@@ -217,14 +227,16 @@ HookStatus HookEngineUninitialize() {
 }
 
 HookStatus HookEngineCreate(uintptr_t target, uintptr_t detour, uintptr_t* original) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   return CreateLocked(target, detour, original);
 }
 
 HookStatus HookEngineCreateApi(const char* module, const char* function, uintptr_t detour, uintptr_t* original,
                                uintptr_t* target_out) {
   if (module == nullptr || function == nullptr) return HookStatus::kInvalidArgument;
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   uintptr_t target = 0;
   const HookStatus found = HookPlatformFindExport(module, function, &target);
@@ -239,7 +251,8 @@ HookStatus HookEngineEnable(uintptr_t target) { return SetEnabled(target, true);
 HookStatus HookEngineDisable(uintptr_t target) { return SetEnabled(target, false); }
 
 HookStatus HookEngineRemove(uintptr_t target) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   HookRecord* hook = FindHook(target);
   if (hook == nullptr) return HookStatus::kNotCreated;
@@ -290,6 +303,8 @@ const char* HookEngineStatusText(HookStatus status) {
       return "a later branch jumps back into the patched bytes";
     case HookStatus::kReadsOwnAddress:
       return "the function reads its own address";
+    case HookStatus::kEngineBusy:
+      return "hook engine busy";
   }
   return "unknown status";
 }

@@ -43,6 +43,7 @@ enum class HookStatus : uint8_t {
   kInvalidArgument,
   kBranchBackIntoPatch,  // a branch further on in the function lands inside the replaced bytes
   kReadsOwnAddress,      // a call to the next instruction: the function takes its own address
+  kEngineBusy,           // the engine's lock stayed taken for 2 s (a fault left it held)
 };
 
 // Enable and disable take this for every created hook.

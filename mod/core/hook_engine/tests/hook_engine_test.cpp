@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "mod/core/hook_engine/hook_engine.h"
 #include "mod/core/hook_engine/hook_platform.h"
@@ -194,6 +196,26 @@ TEST_F(HookEngineTest, SlotsOfRemovedHooksAreNotReusedWhileTheEngineRuns) {
   EXPECT_FALSE(FakeHooks().freed_blocks.empty()) << "uninitialise frees it";
 }
 
+// A lock left held (here: taken for longer than the deadline) costs the caller a
+// status, never a hang.
+TEST_F(HookEngineTest, ALockHeldTooLongAnswersBusyInsteadOfHanging) {
+  FakeMapCode(kCountLines, HexBytes(kCountLinesCode));
+  ASSERT_EQ(HookEngineInitialize(), HookStatus::kOk);
+  ASSERT_EQ(HookEngineCreate(kCountLines, kDetour, nullptr), HookStatus::kOk);
+  static HookStatus answer;
+  answer = HookStatus::kOk;
+  FakeHooks().during_write = [] {
+    std::thread other([] { answer = HookEngineDisable(kHookAll); });
+    other.join();
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HookEngineEnable(kCountLines), HookStatus::kOk);
+  EXPECT_EQ(answer, HookStatus::kEngineBusy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  FakeHooks().during_write = nullptr;
+  EXPECT_EQ(HookEngineDisable(kHookAll), HookStatus::kOk) << "free again";
+}
+
 TEST_F(HookEngineTest, OverlappingTargetsAreRefused) {
   FakeMapCode(0x401000, HexBytes("90 90 55 8B EC 6A FF 68 10 20 30 00"));
   ASSERT_EQ(HookEngineInitialize(), HookStatus::kOk);
@@ -270,12 +292,12 @@ TEST_F(HookEngineTest, TypedCreateFillsTheFunctionPointer) {
 
 TEST(HookEngineStatus, EveryStatusHasItsOwnText) {
   std::set<std::string> texts;
-  for (int s = 0; s <= static_cast<int>(HookStatus::kReadsOwnAddress); ++s) {
+  for (int s = 0; s <= static_cast<int>(HookStatus::kEngineBusy); ++s) {
     const std::string text = HookEngineStatusText(static_cast<HookStatus>(s));
     EXPECT_NE(text, "unknown status") << s;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kReadsOwnAddress) + 1);
+  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kEngineBusy) + 1);
   EXPECT_STREQ(HookEngineStatusText(HookStatus::kOk), "ok");
 }
 
