@@ -101,7 +101,8 @@ HookOverrides& MutableHooks();
 // False when the hook engine could not be initialised (then no hook at all).
 bool InstallHooks(bool hook_set_cursor_pos);
 // Hooks one game function when its row of the checked functions matched: created
-// and enabled, or (on any failure) not hooked at all. *trampoline is set on success.
+// and enabled, or (on any failure) not hooked at all. *trampoline is written before
+// the patch goes live, and put back to 0 when enabling fails.
 bool HookGameFunction(uint32_t game_address, uintptr_t detour, uintptr_t* trampoline, const char* name);
 // Takes every hook out and resets the on/off switches. The deadlines, the
 // captured text and the forced portal stay. A hook whose bytes cannot be put back
