@@ -214,6 +214,19 @@ TEST(IsolationShutdown, ACoreThatCannotLetGoOfItsHooksStaysLoaded) {
   EXPECT_TRUE(game.Exists(game.CopyPath(2)));
 }
 
+// A game folder under C:\Jeux\Café\中: the path in the loader's log is whole and
+// readable, as UTF-8.
+TEST(IsolationShutdown, PathsOutsideAsciiReachTheLogAsUtf8) {
+  GameRun game(GameSetup().Core(L"").InFolder(L"Jeux\\Caf\u00e9\\\u4e2d"));
+  const std::string tail = "\\Jeux\\Caf\xC3\xA9\\\xE4\xB8\xAD\\Kestrune\\Kestrune.dll (error 2)";
+  ASSERT_TRUE(game.WaitForLog(tail)) << game.Log();
+  const std::vector<std::string> lines = game.LogLines();
+  const size_t at = FindLine(lines, "cannot copy ");
+  ASSERT_LT(at, lines.size());
+  EXPECT_EQ(lines[at].rfind("cannot copy ", 0), 0u) << lines[at];
+  EXPECT_NE(lines[at].find(tail), std::string::npos) << lines[at];
+}
+
 TEST(IsolationShutdown, CoreFilesThatCannotBeUsedLeaveTheGameAsItWas) {
   struct Case {
     const char* name;
