@@ -3,6 +3,7 @@
 //   refuse          KR_Init returns 0
 //   init_fault      KR_Init faults
 //   init_loop       KR_Init runs a message loop for 1500 ms
+//   loop_then_fault KR_Init runs a message loop for 1500 ms, then faults
 //   tick_fault      the third tick of the first load faults
 //   busy            KR_Busy answers 1
 //   shutdown_fault  KR_Shutdown faults

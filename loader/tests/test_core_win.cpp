@@ -89,6 +89,10 @@ int32_t Init(const HostRecord* record) {
       record->supported);
   if (Has(behaviour, "init_fault")) Fault();
   if (Has(behaviour, "init_loop")) NestedLoop(1500);
+  if (Has(behaviour, "loop_then_fault")) {
+    NestedLoop(1500);
+    Fault();
+  }
   if (Has(behaviour, "refuse")) return 0;
   g_tick_fault = Has(behaviour, "tick_fault") && record->reloaded == 0;
   g_busy = Has(behaviour, "busy");
