@@ -142,22 +142,22 @@ struct PieState {
 };
 
 // The navigator's whole state; a collection of the screen fills groups and
-// takes_typing only.
+// takes_typing only (they lead, so a listing can be built from {groups, flag}).
 struct ScreenModel {
-  uint32_t screen_window = 0;
   std::vector<ScreenGroup> groups;
   bool takes_typing = false;
-  FocusIdentity focus_identity;
+  uint32_t screen_window = 0;
+  FocusIdentity focus_identity{};
   int32_t focused_group = -1;
   int32_t focused_item = -1;
-  std::map<uint32_t, SavedFocus> saved_focus;
-  std::set<int32_t> group_keys_seen;
+  std::map<uint32_t, SavedFocus> saved_focus{};
+  std::set<int32_t> group_keys_seen{};
   uint64_t change_time = 0;
   uint64_t last_rescan = 0;
   bool change_pending = false;
   bool restore_focus = false;
-  PendingPress pending_press;
+  PendingPress pending_press{};
   uint64_t hold_off_until = 0;
-  ProductFilterWalk product_filter;
-  PieState pie;
+  ProductFilterWalk product_filter{};
+  PieState pie{};
 };
