@@ -155,14 +155,15 @@ void AddTextField(WindowWalk& walk, uint32_t window) {
 void AddOtherWindow(WindowWalk& walk, uint32_t window, bool is_button, bool has_children) {
   std::string label = WindowText(window);
   if (!is_button) {
-    if (!label.empty()) AddScreenItem(walk, window, kItemPlainControl, label, 0, 0);
+    if (!label.empty()) AddScreenItem(walk, window, kItemPlainControl, std::move(label), 0, 0);
     return;
   }
   if (label.empty()) label = WindowName(window);
   if ((WalkerClassesOf(WindowParent(window)) & kBuildPanel) && IsNarrowTall(WindowRect(window))) {
-    AddBuildPanelItem(walk, window, kItemPlainControl, label);
+    AddBuildPanelItem(walk, window, kItemPlainControl, std::move(label));
   } else if (!label.empty()) {
-    AddScreenItem(walk, window, IsReadableWindow(window) ? kItemPanelButton : kItemPlainControl, label, 0, 0);
+    const ScreenItemKind kind = IsReadableWindow(window) ? kItemPanelButton : kItemPlainControl;
+    AddScreenItem(walk, window, kind, std::move(label), 0, 0);
   } else if (!has_children && ControlEnabled(window)) {
     AddScreenItem(walk, window, kItemPlainControl, {}, 0, 0);
   }
@@ -170,13 +171,13 @@ void AddOtherWindow(WindowWalk& walk, uint32_t window, bool is_button, bool has_
 
 }  // namespace
 
-void AddScreenItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, const std::string& label, int32_t index,
+void AddScreenItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, std::string label, int32_t index,
                    uint32_t group) {
   const GameRect rect = WindowRect(window);
   ScreenItem item;
   item.window = window;
   item.kind = kind;
-  item.label = label;
+  item.label = std::move(label);
   item.left = rect.left;
   item.top = rect.top;
   item.right = rect.right;
@@ -186,14 +187,14 @@ void AddScreenItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, const
   walk.items.push_back(std::move(item));
 }
 
-void AddBuildPanelItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, const std::string& label) {
-  AddScreenItem(walk, window, kind, label, 0, kGroupBuildPanel);
+void AddBuildPanelItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, std::string label) {
+  AddScreenItem(walk, window, kind, std::move(label), 0, kGroupBuildPanel);
 }
 
 void AddPreassignedItem(WindowWalk& walk, uint32_t window, const Preassignment& preassignment) {
-  const std::string label = TextElseName(window);
+  std::string label = TextElseName(window);
   if (preassignment.kind == kItemRatingLine && label.empty()) return;
-  AddScreenItem(walk, window, preassignment.kind, label, preassignment.index, preassignment.group);
+  AddScreenItem(walk, window, preassignment.kind, std::move(label), preassignment.index, preassignment.group);
 }
 
 void AddViewControlButton(WindowWalk& walk, uint32_t button, int32_t index, bool claim) {
@@ -293,8 +294,8 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
     return false;
   }
   if (classes & kActionIcon) {
-    const std::string text = WindowText(window);
-    if (!text.empty()) AddScreenItem(walk, window, kItemQueuedAction, text, 0, 0);
+    std::string text = WindowText(window);
+    if (!text.empty()) AddScreenItem(walk, window, kItemQueuedAction, std::move(text), 0, 0);
     return true;
   }
   if (classes & kTutorialIcon) {
@@ -329,8 +330,8 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
     return true;
   }
   if (classes & kStaticText) {
-    const std::string label = CleanSpeechText(WindowName(window));
-    if (!label.empty()) AddScreenItem(walk, window, kItemText, label, 0, 0);
+    std::string label = CleanSpeechText(WindowName(window));
+    if (!label.empty()) AddScreenItem(walk, window, kItemText, std::move(label), 0, 0);
     return true;
   }
   AddOtherWindow(walk, window, (classes & kButton) != 0, has_children);
@@ -399,6 +400,7 @@ ScreenModel CollectWindowItems(uint32_t screen) {
   if (IsA(screen, kTextEditClass)) return CollectTextEditScreen(screen);
   ScreenModel model;
   WindowWalk walk(model);
+  walk.items.reserve(256);
   PreassignScreen(walk, screen);
   for (uint32_t child : WindowChildren(screen)) {
     if (!Offered(child)) continue;

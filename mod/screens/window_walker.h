@@ -38,9 +38,9 @@ ScreenModel CollectPieMenuItems(uint32_t pie_menu);
 ScreenModel CollectTextEditScreen(uint32_t text_edit);
 void WalkWindow(WindowWalk& walk, uint32_t window, int depth);
 bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children);
-void AddScreenItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, const std::string& label, int32_t index,
+void AddScreenItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, std::string label, int32_t index,
                    uint32_t group);
-void AddBuildPanelItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, const std::string& label);
+void AddBuildPanelItem(WindowWalk& walk, uint32_t window, ScreenItemKind kind, std::string label);
 void AddPreassignedItem(WindowWalk& walk, uint32_t window, const Preassignment& preassignment);
 void AddViewControlItems(WindowWalk& walk, uint32_t view_control);
 void AddViewControlButton(WindowWalk& walk, uint32_t button, int32_t index, bool claim);

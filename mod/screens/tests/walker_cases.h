@@ -35,6 +35,7 @@ struct Script {
   std::vector<uint32_t> design_buttons;
   uint32_t personality = 0;
   std::map<uint32_t, std::string> products;
+  std::map<uint32_t, int32_t> gift_counts;
   ScreenGroup by_kind;
   ScreenGroup by_room;
 };
@@ -348,6 +349,59 @@ TEST_F(Walker, APreassignedRatingLineNeedsALabel) {
   EXPECT_EQ(Lines(walk.items), "  line kind 19 \"Lot 3\" index 7 group #7\n");
 }
 
+TEST_F(Walker, ScriptedReadersDecideGiftsPickersSpellsAndPeoplePanels) {
+  ScriptNeighbours();
+  Neighbours().gift_name = [](uint32_t) { return std::string("Rose"); };
+  Neighbours().gift_count = [](uint32_t w) { return Scripted().gift_counts[w]; };
+  Neighbours().is_personality_widget = [](uint32_t w) { return WindowText(w) == "widget"; };
+  Neighbours().personality_widget_name = [](uint32_t) { return std::string("Neat"); };
+  // The people panels take the window named "panel" and keep the walk out of it.
+  Neighbours().read_people_panels = [](WindowWalk& walk, uint32_t w, bool& descend) {
+    if (WindowName(w) != "panel") return false;
+    AddScreenItem(walk, w, kItemMoodLabel, "mood", 0, kGroupSimPanels);
+    descend = false;
+    return true;
+  };
+  const uint32_t screen = Win("cTSWin", w_.root());
+  Scripted().gift_counts[Named(Win("cWinGift", screen), "gifts")] = 3;
+  Scripted().gift_counts[Named(Win("cWinGift", screen), "gift")] = 1;
+  Named(Win("cTSWin", screen, "widget"), "widget");
+  const uint32_t spell = Named(Win("cPickSpellItem", screen), "spell");
+  Win("cTSWinBtn", spell, "Toad", {20, 0, 30, 10});
+  Win("cTSWinBtn", spell, "Newt", {0, 0, 10, 10});
+  // In a magic book the field is its book's text, and nothing to type into.
+  const uint32_t book = w_.NewMagicBook(screen, true);
+  Named(w_.NewTextEdit(book, "Toad stew"), "book field");
+  Named(w_.NewTextEdit(w_.NewMagicBook(screen, false), ""), "empty field");
+  const uint32_t panel = Named(Win("cTSWin", screen), "panel");
+  w_.SetName(panel, "panel");
+  Win("cTSWinBtn", panel, "never offered");
+  ScreenModel model;
+  WindowWalk walk(model);
+  WalkWindow(walk, screen, 0);
+  EXPECT_EQ(Lines(walk.items),
+            "  gifts kind 0 \"Rose, 3 of them\" index 0 group -\n"
+            "  gift kind 0 \"Rose\" index 0 group -\n"
+            "  widget kind 21 \"Neat\" index 0 group #8\n"
+            "  spell kind 0 \"ingredients: Newt, Toad\" index 0 group #12\n"
+            "  book field kind 2 \"Toad stew\" index 0 group -\n"
+            "  panel kind 12 \"mood\" index 0 group #5\n");
+  EXPECT_FALSE(model.takes_typing);
+}
+
+TEST_F(Walker, AHiddenTutorialIconIsOfferedWhileAHelpTipIsPending) {
+  ScriptNeighbours();
+  const uint32_t screen = Screen("cTSWin");
+  const uint32_t icon = Named(Win("cTutorialIcon", screen), "icon");
+  w_.SetShown(icon, false);
+  EXPECT_TRUE(CollectWindowItems(screen).groups.empty());
+  Neighbours().help_tip_pending = [] { return true; };
+  const ScreenModel model = CollectWindowItems(screen);
+  ASSERT_EQ(model.groups.size(), 1u);
+  EXPECT_EQ(KeyText(model.groups[0].key, names_), "#11");
+  EXPECT_EQ(GroupName(model.groups[0]), "help tip");
+}
+
 // ---- groups ----
 
 using Groups = WalkerTest;
@@ -423,6 +477,50 @@ TEST_F(Groups, TheLiveViewPlacesTheLotGroupsAtTheFirstOrdinaryGroup) {
   keys.clear();
   for (const ScreenGroup& g : CollectWindowItems(screen).groups) keys.push_back(KeyText(g.key, names_));
   EXPECT_EQ(keys, (std::vector<std::string>{"#2", "#4", "#13", "#14", "panel", "#15"}));
+}
+
+TEST_F(Groups, LotButtonsOnATravelScreenPutLotsInUseFirst) {
+  ScriptNeighbours();
+  const uint32_t screen = Screen("cTSWin");
+  const uint32_t holder = Win("cTSWin", screen);
+  for (int32_t id : {4, 2, 3, 1}) Named(w_.NewLotButton(holder, id), ("lot" + std::to_string(id)).c_str());
+  Scripted().lots_in_use = {3, 4};
+  auto order = [&] {
+    std::vector<int32_t> ids;
+    for (const ScreenGroup& g : CollectWindowItems(screen).groups)
+      if (g.key == kGroupLotButtons)
+        for (const ScreenItem& i : g.items) ids.push_back(i.index);
+    return ids;
+  };
+  EXPECT_EQ(order(), (std::vector<int32_t>{1, 2, 3, 4}));
+  Scripted().travel_screen = screen;
+  EXPECT_EQ(order(), (std::vector<int32_t>{3, 4, 1, 2}));
+}
+
+TEST_F(Groups, RanksOrderTheGroupsAndAppearanceComesAfterEveryOrdinaryGroup) {
+  const uint32_t list = Win("cPickFamilyList", w_.root());
+  auto item = [](uint32_t group, ScreenItemKind kind, int32_t index) {
+    ScreenItem i;
+    i.window = 0x20000000;
+    i.kind = kind;
+    i.group = group;
+    i.index = index;
+    i.label = "x";
+    return i;
+  };
+  ScreenItem in_list = item(0, kItemPlainControl, 0);
+  in_list.window = Win("cTSWinBtn", list, "Smith");
+  const std::vector<ScreenGroup> groups =
+      BuildGroups({item(kGroupAppearance, kItemSimPreview, 1), item(kGroupJob, kItemJobEntry, 0),
+                   item(kGroupAppearance, kItemPlainControl, 0), in_list, item(kGroupHouse, kItemNeed, 0),
+                   item(kGroupFamilyPortraits, kItemFamilyPortrait, 0), item(kGroupStatus, kItemStatusEntry, 0),
+                   item(kGroupSimPanels, kItemPanelButton, 1)});
+  names_[list] = "list";
+  std::vector<std::string> keys;
+  for (const ScreenGroup& g : groups) keys.push_back(KeyText(g.key, names_) + " rank " + std::to_string(GroupSortRank(g)));
+  EXPECT_EQ(keys, (std::vector<std::string>{"#2 rank 0", "#7 rank 1", "#3 rank 2", "list rank 3", "#6 rank 4",
+                                            "#5 rank 4", "#9 rank 5"}));
+  EXPECT_EQ(groups.back().items.front().index, 0);  // ordered by position
 }
 
 TEST_F(Groups, TheHelpGroupEndsTitledScreensThatHaveOtherGroups) {
