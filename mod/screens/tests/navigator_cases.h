@@ -476,7 +476,13 @@ TEST_F(Moves, CyclingWrapsBothWays) {
 TEST_F(Moves, GroupsAreFoundByTheirInitial) {
   host_.SetDevelopment(true);
   const uint32_t dialog = Screen("cTSWinDlg");
+  // Game texts are in the game's code page: under Wine Windows-1252 is converted,
+  // the native fake copies the bytes.
+#ifdef _WIN32
+  const char* names[] = {"Entries", "\xC9" "cran", "Music"};
+#else
   const char* names[] = {"Entries", "\xC3\x89" "cran", "Music"};
+#endif
   for (int32_t i = 0; i < 3; ++i) {
     const uint32_t box = Win("cTSWin", dialog, "", {0, 200 * i, 300, 200 * i + 150});
     Text(box, names[i], {0, 200 * i, 100, 200 * i + 10});
