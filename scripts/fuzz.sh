@@ -14,17 +14,35 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   for t in fuzz/*_fuzz.cpp; do targets+=("$(basename "$t" _fuzz.cpp)"); done
 fi
-for name in "${targets[@]}"; do
+run_target() {
+  local name=$1 work
   work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-fuzz.XXXXXX")
   mkdir -p "$work/corpus" "$work/artifacts"
-  echo "fuzzing $name for ${seconds}s"
   if ! "$build/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/artifacts/" -print_final_stats=0 \
       "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1; then
     tail -40 "$work/log" >&2
     echo "fuzz target $name failed; the input that broke it: $(ls "$work"/artifacts/* 2>/dev/null)" >&2
-    exit 1
+    return 1
   fi
-  grep -E '^#[0-9]+.*DONE|Done [0-9]+ runs' "$work/log" | tail -1 || true
+  echo "fuzzed $name for ${seconds}s: $(grep -E '^#[0-9]+.*DONE|Done [0-9]+ runs' "$work/log" | tail -1)"
   rm -rf "$work"
+}
+
+# Each target is single-threaded: run as many side by side as there are cores.
+parallel=$(nproc)
+status=0
+running=0
+for name in "${targets[@]}"; do
+  if ((running >= parallel)); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_target "$name" &
+  running=$((running + 1))
 done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
+done
+exit $status
