@@ -104,3 +104,13 @@ function(kr_uses_audio)
     endif()
   endforeach()
 endfunction()
+
+# kr_uses_steam_registry(<tests...>): these tests write Steam's registry values
+# (and the default Steam folder) in the run's Wine prefix, so they take turns.
+function(kr_uses_steam_registry)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_steam_registry)
+    endif()
+  endforeach()
+endfunction()

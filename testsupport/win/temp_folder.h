@@ -40,8 +40,16 @@ class TempFolder {
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring full = dir + L"\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-        else {
+        const DWORD attributes = data.dwFileAttributes;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+          // A link is removed, never entered: the clean-up must not delete
+          // through links that a test planted. (Wine may refuse to remove one
+          // whose target is not empty; the run's prefix goes at the end anyway.)
+          if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(full.c_str());
+          else DeleteFileW(full.c_str());
+        } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(full);
+        } else {
           SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
           DeleteFileW(full.c_str());
         }

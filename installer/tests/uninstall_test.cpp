@@ -1,0 +1,150 @@
+// Uninstall over fake game folders, natively.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "installer/fake_game_folder.h"
+#include "installer/fixture_files.h"
+#include "installer/src/core/install/game_profile.h"
+#include "installer/src/core/install/uninstall.h"
+#include "installer/test_profiles.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const GameProfile& Legacy() { return GameProfiles[0]; }
+
+FakeModOptions OurMod(bool read_only = false) { return FakeModOptions{Legacy().loader_marker, read_only}; }
+
+// Every path under the folder with its bytes, links listed as such.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = Utf8Of(entry.path().lexically_relative(folder));
+    if (entry.is_symlink()) files[name] = "<link>";
+    else if (entry.is_regular_file()) files[name] = ReadFixtureFile(entry.path());
+    else files[name] = "<folder>";
+  }
+  return files;
+}
+
+TEST(UninstallMod, RemovesWhatTheProfileNames) {
+  struct Case {
+    const char* name;
+    bool read_only;
+    bool foreign_loader;  // another product's version.dll in place of ours
+    bool mod_folder;
+    Lines removed;
+    std::vector<const char*> gone;
+  };
+  const Case cases[] = {
+      {"mod installed", false, false, true, {"version.dll", "Kestrune/"}, {"version.dll", "Kestrune"}},
+      {"read-only files", true, false, true, {"version.dll", "Kestrune/"}, {"version.dll", "Kestrune"}},
+      {"foreign loader", false, true, true, {"Kestrune/"}, {"Kestrune"}},
+      {"our loader alone", false, false, false, {"version.dll"}, {"version.dll"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    const auto game = scratch / "Game";
+    MakeFakeGameFolder(game);
+    InstallFakeMod(game, OurMod(c.read_only));
+    if (c.foreign_loader) PutForeignLoader(game);
+    if (!c.mod_folder) std::filesystem::remove_all(Under(game, "Kestrune"));
+    EXPECT_EQ(UninstallMod(Legacy(), game), c.removed) << c.name;
+    for (const char* path : c.gone) EXPECT_FALSE(FixtureExists(Under(game, path))) << c.name << ": " << path;
+    EXPECT_EQ(ReadFixtureFile(Under(game, "Sims.exe")), "MZ the game") << c.name;
+    EXPECT_TRUE(FixtureExists(Under(game, "GameData/UIText.iff"))) << c.name;
+    if (c.foreign_loader) {
+      EXPECT_EQ(ReadFixtureFile(Under(game, "version.dll")), kForeignLoaderBytes);
+    }
+  }
+}
+
+TEST(UninstallMod, NothingInstalledChangesNothing) {
+  ScratchFolder scratch;
+  MakeFakeGameFolder(scratch.path());
+  const auto before = Snapshot(scratch.path());
+  EXPECT_EQ(UninstallMod(Legacy(), scratch.path()), Lines{});
+  EXPECT_EQ(Snapshot(scratch.path()), before);
+}
+
+TEST(UninstallMod, LinksAreRemovedNotFollowed) {
+  ScratchFolder scratch;
+  const auto game = scratch / "Game", outside = scratch / "Outside";
+  WriteFixtureFile(Under(outside, "precious.txt"), "keep me");
+  WriteFixtureFile(Under(outside, "deeper/also.dll"), "keep me too");
+  const auto outside_before = Snapshot(outside);
+
+  // A link inside the mod folder to a folder outside it.
+  MakeFakeGameFolder(game);
+  InstallFakeMod(game, OurMod());
+  ASSERT_TRUE(MakeLink(Under(game, "Kestrune/run/outside"), outside));
+  EXPECT_EQ(UninstallMod(Legacy(), game), (Lines{"version.dll", "Kestrune/"}));
+  EXPECT_FALSE(FixtureExists(Under(game, "Kestrune")));
+  EXPECT_EQ(Snapshot(outside), outside_before);
+
+  // The mod folder itself a link to a folder outside: natively the link goes.
+  InstallFakeMod(game, OurMod());
+  std::filesystem::remove_all(Under(game, "Kestrune"));
+  WriteFixtureFile(Under(outside, "Kestrune.dll"), "the mod library elsewhere");
+  const auto linked_before = Snapshot(outside);
+  ASSERT_TRUE(MakeLink(Under(game, "Kestrune"), outside));
+  EXPECT_EQ(UninstallMod(Legacy(), game), (Lines{"version.dll", "Kestrune/"}));
+  EXPECT_FALSE(FixtureExists(Under(game, "Kestrune")));
+  EXPECT_EQ(Snapshot(outside), linked_before);
+}
+
+TEST(UninstallMod, ProxyRestoreNeverLosesTheGamesFile) {
+  const std::string game_bytes = "MZ the game's own binkw32.dll, large enough";
+  const std::string mod_bytes = "MZ " + std::string(kTestProxyMarker) + " the mod's build";
+  struct Case {
+    const char* name;
+    const char* game_file;  // nullptr: missing
+    const char* kept_file;  // nullptr: missing
+    const char* first_line;
+    const char* game_after;  // nullptr: missing
+    bool kept_after;
+  };
+  const Case cases[] = {
+      {"marker, kept present", "mod", "game", "binkw32.dll (original restored)", "game", false},
+      {"marker, kept missing", "mod", nullptr,
+       "binkw32.dll NOT restored (binkw32_game.dll is missing: verify the game files in Steam)", "mod", false},
+      {"no marker, kept present", "game", "game", "binkw32_game.dll", "game", false},
+      {"game file missing, kept present", nullptr, "game", "binkw32.dll (original restored)", "game", false},
+      {"game file missing, kept missing", nullptr, nullptr, nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    const auto game = scratch.path();
+    MakeFakeGameFolder(game);
+    InstallFakeMod(game, OurMod());
+    auto bytes = [&](const char* which) { return std::string(which) == "mod" ? mod_bytes : game_bytes; };
+    if (c.game_file) WriteFixtureFile(game / "binkw32.dll", bytes(c.game_file));
+    if (c.kept_file) WriteFixtureFile(game / "binkw32_game.dll", bytes(c.kept_file));
+    Lines expected = {"version.dll", "Kestrune/"};
+    if (c.first_line) expected.insert(expected.begin(), c.first_line);
+    EXPECT_EQ(UninstallMod(kProxyTestProfile, game), expected) << c.name;
+    EXPECT_EQ(ReadFixtureFile(game / "binkw32.dll"), c.game_after ? bytes(c.game_after) : "<missing>") << c.name;
+    EXPECT_EQ(FixtureExists(game / "binkw32_game.dll"), c.kept_after) << c.name;
+    EXPECT_FALSE(FixtureExists(game / "Kestrune")) << c.name;
+  }
+}
+
+TEST(UninstallMod, UnreadableGameFileKeepsBothFiles) {
+  ScratchFolder scratch;
+  const auto game = scratch.path();
+  MakeFakeGameFolder(game);
+  InstallFakeMod(game, OurMod());
+  MakeFixtureFolder(game / "binkw32.dll");  // exists, but reads fail
+  WriteFixtureFile(game / "binkw32_game.dll", "the game's own");
+  const Lines removed = UninstallMod(kProxyTestProfile, game);
+  ASSERT_EQ(removed.size(), 3u);
+  EXPECT_EQ(removed[0].rfind("binkw32.dll NOT restored (Failed to read " + Utf8Of(game / "binkw32.dll") + ": ", 0), 0u)
+      << removed[0];
+  EXPECT_NE(removed[0].find("(os error 21); close the game and uninstall again)"), std::string::npos) << removed[0];
+  EXPECT_EQ(ReadFixtureFile(game / "binkw32_game.dll"), "the game's own");
+  EXPECT_TRUE(FixtureExists(game / "binkw32.dll"));
+}
+
+}  // namespace
