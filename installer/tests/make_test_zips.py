@@ -302,6 +302,13 @@ def make_tests(folder, manifest):
     write(folder, "descriptor.zip", build_zip([Entry("desc.txt", data, 8, descriptor=True),
                                                Entry("after.txt", b"after\n", 0, descriptor=True)]))
 
+    # For the test profile whose mod replaces the game's binkw32.dll.
+    mod_lib = Entry("Kestrune/Kestrune.dll", b"mod library\n", 8)
+    proxy = b"MZ proxy build KESTRUNE-PROXY-BUILD of binkw32\n"
+    write(folder, "proxy_release.zip", build_zip([mod_lib, Entry("Kestrune/binkw32.dll", proxy, 8)]))
+    write(folder, "proxy_no_marker.zip", build_zip([mod_lib, Entry("Kestrune/binkw32.dll", b"MZ other\n", 8)]))
+    write(folder, "proxy_without.zip", build_zip([mod_lib]))
+
     rng = random.Random(53)
     release = []
     for n in release_names(manifest):
