@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "installer/fake_game_folder.h"
+#include "installer/fake_steam.h"
 #include "installer/fixture_files.h"
 #include "installer/src/core/detect/game_folder.h"
 #include "installer/src/core/detect/steam_roots.h"
@@ -16,20 +16,14 @@ namespace {
 
 const GameProfile& Legacy() { return GameProfiles[0]; }
 
-std::optional<std::filesystem::path> Detect(const std::vector<std::filesystem::path>& roots) {
-  std::vector<std::string> texts;
-  for (const auto& root : roots) texts.push_back(Utf8Of(root));
-  return DetectGameFolderIn(Legacy(), texts);
-}
-
 TEST(DetectGameFolder, LibrariesInFileOrderBeforeTheRootsOwnCommon) {
   ScratchFolder scratch;
-  const auto root = scratch / "Steam", first = scratch / "Lib1", second = scratch / "Lib2";
-  MakeSteamRoot(root, {first, second});
-  MakeSteamRoot(first, {});
-  PutGameInLibrary(root);
-  const auto expected = PutGameInLibrary(second);
-  EXPECT_EQ(Detect({root}), expected);
+  FakeSteam steam;
+  const auto root = steam.AddRoot(scratch / "Steam", {scratch / "Lib1", scratch / "Lib2"});
+  MakeFixtureFolder(scratch / "Lib1/steamapps/common");
+  steam.AddGame(root);
+  const FakeGameFolder expected = steam.AddGame(scratch / "Lib2");
+  EXPECT_EQ(DetectGameFolderIn(Legacy(), steam.RootTexts()), expected.path());
 }
 
 TEST(DetectGameFolder, RootsOwnCommonIsSearchedWhateverTheLibraryList) {
@@ -45,30 +39,29 @@ TEST(DetectGameFolder, RootsOwnCommonIsSearchedWhateverTheLibraryList) {
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
-    const auto root = scratch / "Steam";
-    MakeSteamRoot(root, {});
+    FakeSteam steam;
+    const auto root = steam.AddRoot(scratch / "Steam");
     if (!c.vdf.empty()) WriteFixtureFile(Under(root, "steamapps/libraryfolders.vdf"), c.vdf);
-    const auto expected = PutGameInLibrary(root);
-    EXPECT_EQ(Detect({root}), expected) << c.name;
+    EXPECT_EQ(DetectGameFolderIn(Legacy(), steam.RootTexts()), steam.AddGame(root).path()) << c.name;
   }
 }
 
 TEST(DetectGameFolder, LibraryListOfOneMebibyteIsStillRead) {
   ScratchFolder scratch;
-  const auto root = scratch / "Steam", library = scratch / "Lib";
-  MakeSteamRoot(root, {});
-  std::string vdf = LibraryListText({library});
+  FakeSteam steam;
+  const auto root = steam.AddRoot(scratch / "Steam");
+  std::string vdf = LibraryListText({scratch / "Lib"});
   vdf.append(1024 * 1024 - vdf.size(), ' ');
   WriteFixtureFile(Under(root, "steamapps/libraryfolders.vdf"), vdf);
-  EXPECT_EQ(Detect({root}), PutGameInLibrary(library));
+  EXPECT_EQ(DetectGameFolderIn(Legacy(), steam.RootTexts()), steam.AddGame(scratch / "Lib").path());
 }
 
 TEST(DetectGameFolder, LaterRootIsSearchedWhenTheFirstHasNoGame) {
   ScratchFolder scratch;
-  const auto empty_root = scratch / "Empty", root = scratch / "Steam";
-  MakeSteamRoot(empty_root, {scratch / "EmptyLib"});
-  MakeSteamRoot(root, {});
-  EXPECT_EQ(Detect({empty_root, root}), PutGameInLibrary(root));
+  FakeSteam steam;
+  steam.AddRoot(scratch / "Empty", {scratch / "EmptyLib"});
+  const auto root = steam.AddRoot(scratch / "Steam");
+  EXPECT_EQ(DetectGameFolderIn(Legacy(), steam.RootTexts()), steam.AddGame(root).path());
 }
 
 TEST(DetectGameFolder, NoRootsAskNothingAndTheDefaultRootOnlyItself) {
@@ -88,24 +81,24 @@ TEST(DetectGameFolder, NoRootsAskNothingAndTheDefaultRootOnlyItself) {
 
 TEST(ValidateGameFolder, MarkersDecideAndRequiredFilesAreLeftToTheInstall) {
   ScratchFolder scratch;
-  const auto game = scratch / "Game";
-  MakeFakeGameFolder(game, /*ui_text=*/false);
-  EXPECT_EQ(ValidateGameFolder(Legacy(), game), game);
-  EXPECT_EQ(FirstMissingRequired(Legacy().required_files, game), std::string(Legacy().required_files[0].message));
-  EXPECT_TRUE(GameFileExists("Sims.exe", game));
-  EXPECT_FALSE(GameFileExists(Legacy().mod_library, game));
+  const FakeGameFolder game(scratch / "Game", /*ui_text=*/false);
+  EXPECT_EQ(ValidateGameFolder(Legacy(), game.path()), game.path());
+  EXPECT_EQ(FirstMissingRequired(Legacy().required_files, game.path()),
+            std::string(Legacy().required_files[0].message));
+  EXPECT_TRUE(GameFileExists("Sims.exe", game.path()));
+  EXPECT_FALSE(GameFileExists(Legacy().mod_library, game.path()));
 
-  WriteFixtureFile(Under(game, "GameData/UIText.iff"), "IFF");
-  EXPECT_EQ(FirstMissingRequired(Legacy().required_files, game), std::nullopt);
+  WriteFixtureFile(game / "GameData/UIText.iff", "IFF");
+  EXPECT_EQ(FirstMissingRequired(Legacy().required_files, game.path()), std::nullopt);
   EXPECT_EQ(ValidateGameFolder(Legacy(), scratch.path()), std::nullopt);
 }
 
 TEST(ValidateGameFolder, SubfolderRowTakesTheFolderAboveOrTheSubfolderItself) {
   ScratchFolder scratch;
-  const auto above = scratch / "Picked", subfolder = Under(above, "Game/Bin");
-  MakeFakeGameFolder(subfolder);
-  EXPECT_EQ(ValidateGameFolder(kSubfolderTestProfile, above), subfolder);
-  EXPECT_EQ(ValidateGameFolder(kSubfolderTestProfile, subfolder), subfolder);
+  const auto above = scratch / "Picked";
+  const FakeGameFolder game(Under(above, "Game/Bin"));
+  EXPECT_EQ(ValidateGameFolder(kSubfolderTestProfile, above), game.path());
+  EXPECT_EQ(ValidateGameFolder(kSubfolderTestProfile, game.path()), game.path());
   EXPECT_EQ(ValidateGameFolder(kSubfolderTestProfile, scratch.path()), std::nullopt);
   EXPECT_EQ(ValidateGameFolder(Legacy(), above), std::nullopt);
 }
@@ -158,6 +151,7 @@ TEST(VdfScan, MatchesAndBackslashPairs) {
       {"\"path\"\t\"D:\\\\\\\\Lib\"", {"D:\\\\Lib"}},
       {"\"path\"\t\t\"D:\\\\SteamLibrary\"", {"D:\\SteamLibrary"}},
       {"\"path\"\"path\" \"x\"", {"x"}},
+      {"\"path\" \"x\"path\" \"y\"", {"x"}},  // a match's closing quote starts no other
       {"\"path\" \"\" \"path\" \"y\"", {"y"}},
       {"\"path\" \"unclosed", {}},
       {"\"path\"\n\r\v\f \"a\"\"path\" \"b\"", {"a", "b"}},

@@ -15,8 +15,6 @@ using Lines = std::vector<std::string>;
 
 const GameProfile& Legacy() { return GameProfiles[0]; }
 
-FakeModOptions OurMod(bool read_only = false) { return FakeModOptions{Legacy().loader_marker, read_only}; }
-
 // Every path under the folder with its bytes, links listed as such.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
@@ -46,24 +44,23 @@ TEST(UninstallMod, RemovesWhatTheProfileNames) {
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
-    const auto game = scratch / "Game";
-    MakeFakeGameFolder(game);
-    InstallFakeMod(game, OurMod(c.read_only));
-    if (c.foreign_loader) PutForeignLoader(game);
-    if (!c.mod_folder) std::filesystem::remove_all(Under(game, "Kestrune"));
-    EXPECT_EQ(UninstallMod(Legacy(), game), c.removed) << c.name;
-    for (const char* path : c.gone) EXPECT_FALSE(FixtureExists(Under(game, path))) << c.name << ": " << path;
-    EXPECT_EQ(ReadFixtureFile(Under(game, "Sims.exe")), "MZ the game") << c.name;
-    EXPECT_TRUE(FixtureExists(Under(game, "GameData/UIText.iff"))) << c.name;
+    const FakeGameFolder game(scratch / "Game");
+    game.InstallMod({kKestruneLoaderMarker, c.read_only});
+    if (c.foreign_loader) game.PutForeignLoader();
+    if (!c.mod_folder) std::filesystem::remove_all(game / "Kestrune");
+    EXPECT_EQ(UninstallMod(Legacy(), game.path()), c.removed) << c.name;
+    for (const char* path : c.gone) EXPECT_FALSE(FixtureExists(game / path)) << c.name << ": " << path;
+    EXPECT_EQ(ReadFixtureFile(game / "Sims.exe"), kFakeGameBytes) << c.name;
+    EXPECT_TRUE(FixtureExists(game / "GameData/UIText.iff")) << c.name;
     if (c.foreign_loader) {
-      EXPECT_EQ(ReadFixtureFile(Under(game, "version.dll")), kForeignLoaderBytes);
+      EXPECT_EQ(ReadFixtureFile(game / "version.dll"), kForeignLoaderBytes);
     }
   }
 }
 
 TEST(UninstallMod, NothingInstalledChangesNothing) {
   ScratchFolder scratch;
-  MakeFakeGameFolder(scratch.path());
+  FakeGameFolder game(scratch.path());
   const auto before = Snapshot(scratch.path());
   EXPECT_EQ(UninstallMod(Legacy(), scratch.path()), Lines{});
   EXPECT_EQ(Snapshot(scratch.path()), before);
@@ -71,27 +68,27 @@ TEST(UninstallMod, NothingInstalledChangesNothing) {
 
 TEST(UninstallMod, LinksAreRemovedNotFollowed) {
   ScratchFolder scratch;
-  const auto game = scratch / "Game", outside = scratch / "Outside";
+  const auto outside = scratch / "Outside";
   WriteFixtureFile(Under(outside, "precious.txt"), "keep me");
   WriteFixtureFile(Under(outside, "deeper/also.dll"), "keep me too");
   const auto outside_before = Snapshot(outside);
 
   // A link inside the mod folder to a folder outside it.
-  MakeFakeGameFolder(game);
-  InstallFakeMod(game, OurMod());
-  ASSERT_TRUE(MakeLink(Under(game, "Kestrune/run/outside"), outside));
-  EXPECT_EQ(UninstallMod(Legacy(), game), (Lines{"version.dll", "Kestrune/"}));
-  EXPECT_FALSE(FixtureExists(Under(game, "Kestrune")));
+  const FakeGameFolder game(scratch / "Game");
+  game.InstallMod();
+  ASSERT_TRUE(MakeLink(game / "Kestrune/run/outside", outside));
+  EXPECT_EQ(UninstallMod(Legacy(), game.path()), (Lines{"version.dll", "Kestrune/"}));
+  EXPECT_FALSE(FixtureExists(game / "Kestrune"));
   EXPECT_EQ(Snapshot(outside), outside_before);
 
   // The mod folder itself a link to a folder outside: natively the link goes.
-  InstallFakeMod(game, OurMod());
-  std::filesystem::remove_all(Under(game, "Kestrune"));
+  game.InstallMod();
+  std::filesystem::remove_all(game / "Kestrune");
   WriteFixtureFile(Under(outside, "Kestrune.dll"), "the mod library elsewhere");
   const auto linked_before = Snapshot(outside);
-  ASSERT_TRUE(MakeLink(Under(game, "Kestrune"), outside));
-  EXPECT_EQ(UninstallMod(Legacy(), game), (Lines{"version.dll", "Kestrune/"}));
-  EXPECT_FALSE(FixtureExists(Under(game, "Kestrune")));
+  ASSERT_TRUE(MakeLink(game / "Kestrune", outside));
+  EXPECT_EQ(UninstallMod(Legacy(), game.path()), (Lines{"version.dll", "Kestrune/"}));
+  EXPECT_FALSE(FixtureExists(game / "Kestrune"));
   EXPECT_EQ(Snapshot(outside), linked_before);
 }
 
@@ -117,8 +114,7 @@ TEST(UninstallMod, ProxyRestoreNeverLosesTheGamesFile) {
   for (const Case& c : cases) {
     ScratchFolder scratch;
     const auto game = scratch.path();
-    MakeFakeGameFolder(game);
-    InstallFakeMod(game, OurMod());
+    FakeGameFolder(game).InstallMod();
     auto bytes = [&](const char* which) { return std::string(which) == "mod" ? mod_bytes : game_bytes; };
     if (c.game_file) WriteFixtureFile(game / "binkw32.dll", bytes(c.game_file));
     if (c.kept_file) WriteFixtureFile(game / "binkw32_game.dll", bytes(c.kept_file));
@@ -134,8 +130,7 @@ TEST(UninstallMod, ProxyRestoreNeverLosesTheGamesFile) {
 TEST(UninstallMod, UnreadableGameFileKeepsBothFiles) {
   ScratchFolder scratch;
   const auto game = scratch.path();
-  MakeFakeGameFolder(game);
-  InstallFakeMod(game, OurMod());
+  FakeGameFolder(game).InstallMod();
   MakeFixtureFolder(game / "binkw32.dll");  // exists, but reads fail
   WriteFixtureFile(game / "binkw32_game.dll", "the game's own");
   const Lines removed = UninstallMod(kProxyTestProfile, game);

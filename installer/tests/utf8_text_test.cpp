@@ -11,9 +11,9 @@ TEST(Utf8Text, StrictValidity) {
     bool valid;
   };
   const Case cases[] = {
-      {"plain", true},           {"\xC3\xA4", true},          {"\xF0\x9F\x8E\xAE", true}, {"\xF4\x8F\xBF\xBF", true},
-      {"\xC0\xAF", false},       {"\xE0\x80\xAF", false},     {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false},
-      {"\xC3", false},           {"\x80", false},             {"\xFF", false},            {std::string("a\0b", 3), true},
+      {"plain", true},       {"\xC3\xA4", true},      {"\xF0\x9F\x8E\xAE", true},     {"\xF4\x8F\xBF\xBF", true},
+      {"\xC0\xAF", false},   {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false},        {"\xF4\x90\x80\x80", false},
+      {"\xC3", false},       {"\x80", false},         {"\xFF", false},                {std::string("a\0b", 3), true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }

@@ -91,7 +91,8 @@ TEST(VersionAtLeast, InstalledAgainstTarget) {
       {"v1.1.0", "custom", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(VersionAtLeast(c.installed, c.target), c.at_least) << c.installed.value_or("<none>") << " vs " << c.target;
+    EXPECT_EQ(VersionAtLeast(c.installed, c.target), c.at_least)
+        << c.installed.value_or("<none>") << " vs " << c.target;
   }
 }
 
@@ -121,7 +122,8 @@ TEST(InstalledVersionFile, ReadTrimsAndRefusesWhatIsNotText) {
 TEST(InstalledVersionFile, WriteCreatesTheModFolderAndReplacesTheText) {
   const GameProfile& legacy = GameProfiles[0];
   ScratchFolder scratch;
-  MakeFakeGameFolder(scratch.path());
+  FakeGameFolder game(scratch.path());
+  ASSERT_FALSE(FixtureExists(game / "Kestrune"));
   std::string error;
   ASSERT_TRUE(WriteInstalledVersion(legacy.version_file, scratch.path(), "v1.1.0", &error)) << error;
   EXPECT_EQ(ReadFixtureFile(Under(scratch.path(), legacy.version_file)), "v1.1.0");

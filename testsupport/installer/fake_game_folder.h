@@ -1,4 +1,5 @@
-// Fake game folders and Steam installations for the installer's tests.
+// A fake game folder for the installer's tests: Sims.exe, optionally
+// GameData/UIText.iff, and on request the mod as a played install leaves it.
 #pragma once
 
 #include <filesystem>
@@ -6,32 +7,35 @@
 #include <string_view>
 #include <vector>
 
-constexpr std::string_view kLegacySteamFolder = "The Sims Legacy Collection";
-
-// Sims.exe and, with ui_text, GameData/UIText.iff.
-void MakeFakeGameFolder(const std::filesystem::path& game_folder, bool ui_text = true);
+#include "installer/src/core/install/game_profile.h"
 
 struct FakeModOptions {
-  std::string_view loader_marker;  // put into version.dll between other bytes
-  bool read_only = false;          // version.dll and files all over the mod folder read-only
+  std::string_view loader_marker = kKestruneLoaderMarker;  // put into version.dll between other bytes
+  bool read_only = false;  // version.dll and files all over the mod folder read-only
 };
-
-// Files of the mod folder that InstallFakeMod writes, relative to the game folder.
-extern const std::vector<std::string_view> kFakeModFiles;
-
-// The mod as a played install leaves it: version.dll beside Sims.exe, and the mod
-// folder with the mod library, the speech host, sounds, docs, the version file,
-// run/ copies of the mod library, Kestrune.ini and the logs.
-void InstallFakeMod(const std::filesystem::path& game_folder, const FakeModOptions& options);
 
 // Another product's version.dll.
 constexpr std::string_view kForeignLoaderBytes = "MZ\x90 another product's proxy library";
-void PutForeignLoader(const std::filesystem::path& game_folder);
+constexpr std::string_view kFakeGameBytes = "MZ the game";
 
-// A Steam root or library: <folder>/steamapps; for a root with libraries, the
-// libraryfolders.vdf that lists them in order, as Steam writes it (backslashes
-// doubled).
-void MakeSteamRoot(const std::filesystem::path& root, const std::vector<std::filesystem::path>& libraries);
-std::string LibraryListText(const std::vector<std::filesystem::path>& libraries);
-// The game under a library or root: <library>/steamapps/common/<steam folder>.
-std::filesystem::path PutGameInLibrary(const std::filesystem::path& library, bool ui_text = true);
+class FakeGameFolder {
+ public:
+  // Lays the folder out (creating it when needed).
+  explicit FakeGameFolder(const std::filesystem::path& folder, bool ui_text = true);
+
+  const std::filesystem::path& path() const { return path_; }
+  // A path under the folder, written with '/' (UTF-8).
+  std::filesystem::path operator/(std::string_view relative) const;
+
+  // version.dll beside Sims.exe, and the mod folder with the mod library, the
+  // speech host, sounds, docs, licences, the version file, run/ copies of the mod
+  // library, Kestrune.ini and the logs (kModFiles).
+  void InstallMod(const FakeModOptions& options = {}) const;
+  static const std::vector<std::string_view> kModFiles;
+
+  // Another product's version.dll in place of ours.
+  void PutForeignLoader() const;
+
+ private:
+  std::filesystem::path path_;
+};

@@ -1,28 +1,15 @@
 #include <windows.h>
 
 #include "installer/fixture_files.h"
+#include "installer/win_fixtures.h"
 #include "win/temp_folder.h"
 
 namespace {
 
-// The Linux path of a Windows path, through Wine's own export; empty when this is
-// not Wine.
-std::string UnixPathOf(const std::filesystem::path& path) {
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto to_unix = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (to_unix == nullptr) return "";
-  char* name = to_unix(std::filesystem::absolute(path).c_str());
-  if (name == nullptr) return "";
-  std::string text = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return text;
-}
-
 std::wstring Quoted(const std::string& utf8) {
   std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()))));
+  const int length = static_cast<int>(utf8.size());
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), length)));
   return L"\"" + wide + L"\"";
 }
 
@@ -56,10 +43,14 @@ bool MakeLink(const std::filesystem::path& link, const std::filesystem::path& ta
                       &process)) {
     return false;
   }
+  // Wine gives no exit code for a Linux program, and its handle may be signalled
+  // before the program ends: the link's appearance tells.
   WaitForSingleObject(process.hProcess, 10000);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return code == 0 && GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  for (int waited = 0; waited < 5000; waited += 10) {
+    if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(10);
+  }
+  return false;
 }

@@ -13,7 +13,7 @@ struct SteamValue {
   const wchar_t* name;
 };
 
-constexpr SteamValue kSteamValues[] = {
+const SteamValue kSteamValues[] = {
     {HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath"},
     {HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath"},
     {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Valve\\Steam", L"InstallPath"},

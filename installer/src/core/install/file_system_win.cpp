@@ -24,12 +24,19 @@ PathKind KindFromAttributes(DWORD attributes) {
 // RemoveDirectoryW, a file link with DeleteFileW). The read-only attribute is
 // cleared first and put back when the deletion fails.
 int DeleteLeaf(const std::wstring& path, DWORD attributes) {
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (read_only) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  const bool done = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
+  if (read_only) {
+    const DWORD writable = attributes & kSettable & ~FILE_ATTRIBUTE_READONLY;
+    SetFileAttributesW(path.c_str(), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL);
+  }
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool done = folder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
   if (done) return 0;
   const int error = LastError();
-  if (read_only) SetFileAttributesW(path.c_str(), attributes);
+  if (read_only) SetFileAttributesW(path.c_str(), attributes & kSettable);
   return error;
 }
 
@@ -124,7 +131,8 @@ bool ListFolder(const std::filesystem::path& folder, std::vector<FolderEntry>* e
   if (find == INVALID_HANDLE_VALUE) return false;
   do {
     const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") entries->push_back({std::filesystem::path(name), KindFromAttributes(data.dwFileAttributes)});
+    if (name == L"." || name == L"..") continue;
+    entries->push_back({std::filesystem::path(name), KindFromAttributes(data.dwFileAttributes)});
   } while (FindNextFileW(find, &data));
   const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(find);

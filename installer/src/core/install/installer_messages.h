@@ -16,14 +16,16 @@ constexpr std::string_view kMsgReadFailed = "Failed to read {}: {}";
 // Uninstall: putting the game's own file back.
 constexpr std::string_view kMsgOriginalRestored = "{} (original restored)";
 constexpr std::string_view kMsgNotRestored = "{} NOT restored ({}; close the game and uninstall again)";
-constexpr std::string_view kMsgNotRestoredKeptMissing = "{} NOT restored ({} is missing: verify the game files in Steam)";
+constexpr std::string_view kMsgNotRestoredKeptMissing =
+    "{} NOT restored ({} is missing: verify the game files in Steam)";
 
 // Conflict checks.
 constexpr std::string_view kMsgNotInstallingYet = "Not installing yet:";
 constexpr std::string_view kMsgBepInEx6Installed =
     "BepInEx 6 is installed in the game's BepInEx folder (the mod needs BepInEx 5).";
 constexpr std::string_view kMsgAnotherPlugin = "Another plugin is installed: {}";
-constexpr std::string_view kMsgMelonLoaderInstalled = "MelonLoader is installed (the MelonLoader folder and version.dll).";
+constexpr std::string_view kMsgMelonLoaderInstalled =
+    "MelonLoader is installed (the MelonLoader folder and version.dll).";
 constexpr std::string_view kMsgBepInEx5Installed =
     "BepInEx 5 is installed in the game's BepInEx folder (the mod needs BepInEx 6).";
 
