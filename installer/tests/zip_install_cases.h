@@ -72,12 +72,12 @@ class ZipInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearFileFaults();
-    MakeFakeGameFolder(game_);
+    FakeGameFolder{game_};
   }
   void TearDown() override { ClearFileFaults(); }
 
   // A game folder with a played install of the mod in it.
-  void InstallOldMod() { InstallFakeMod(game_, FakeModOptions{Legacy().loader_marker, false}); }
+  void InstallOldMod() { FakeGameFolder(game_).InstallMod(); }
 
   InstallResult Install(const std::string& zip, const GameProfile& profile = GameProfiles[0]) {
     return InstallFromZipFile(TestZip(zip), profile, game_);
@@ -225,7 +225,7 @@ TEST_F(ZipInstall, TargetsInTheWayStopTheCheck) {
     SCOPED_TRACE(c.in_the_way);
     ScratchFolder scratch;
     const auto game = scratch / "Game";
-    MakeFakeGameFolder(game);
+    FakeGameFolder{game};
     if (c.folder) {
       MakeFixtureFolder(Under(game, c.in_the_way));
     } else {
@@ -260,7 +260,7 @@ TEST_F(ZipInstall, FaultAtEachStepUndoesTheInstall) {
     SCOPED_TRACE(c.name);
     ScratchFolder scratch;
     const auto game = scratch / "Game";
-    MakeFakeGameFolder(game);
+    FakeGameFolder{game};
     if (c.reinstall) {
       ASSERT_TRUE(InstallFromZipFile(TestZip("five_good.zip"), Legacy(), game).ok);
       for (const char* file : {"one.txt", "Kestrune/two.txt", "Kestrune/three.txt", "Kestrune/sub/four.txt", "five.txt"})
@@ -351,7 +351,7 @@ TEST_F(ZipInstall, ProxyPreChecksRefuseBeforeExtracting) {
     SCOPED_TRACE(c.name);
     ScratchFolder scratch;
     const auto game = scratch / "Game";
-    MakeFakeGameFolder(game);
+    FakeGameFolder{game};
     if (c.game_file != nullptr && std::string(c.game_file) == "<folder>") {
       MakeFixtureFolder(game / "binkw32.dll");
     } else if (c.game_file != nullptr) {
@@ -389,7 +389,7 @@ TEST_F(ZipInstall, ProxySwapKeepsTheGamesOwnFile) {
     SCOPED_TRACE(c.name);
     ScratchFolder scratch;
     const auto game = scratch / "Game";
-    MakeFakeGameFolder(game);
+    FakeGameFolder{game};
     WriteFixtureFile(game / "binkw32.dll", c.game_file);
     if (!c.kept_file.empty()) WriteFixtureFile(game / "binkw32_game.dll", c.kept_file);
     const InstallResult result = InstallFromZipFile(TestZip(c.zip), kProxyTestProfile, game);
