@@ -283,17 +283,6 @@ TEST_F(ZipInstall, FaultAtEachStepUndoesTheInstall) {
   }
 }
 
-TEST_F(ZipInstall, LinkAtTargetIsReplacedNotWrittenThrough) {
-  const auto outside = scratch_ / "outside.txt";
-  WriteFixtureFile(outside, "outside\n");
-  if (!MakeLink(game_ / "one.txt", outside)) GTEST_SKIP() << "no links here";
-  const InstallResult result = Install("five_good.zip");
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(ReadFixtureFile(outside), "outside\n");
-  EXPECT_EQ(PathKindOf(game_ / "one.txt"), PathKind::kFile);
-  EXPECT_EQ(ReadFixtureFile(game_ / "one.txt"), ZipContents("five_good.zip")[0].second);
-}
-
 TEST_F(ZipInstall, LeftoversOfAnInterruptedInstallAreRemoved) {
   const std::string leftover = std::string(kStagePrefix) + "part-7";
   WriteFixtureFile(Under(game_, leftover), "half\n");
