@@ -313,6 +313,8 @@ def make_tests(folder, manifest):
     release = []
     for n in release_names(manifest):
         body = ("%s\n" % n).encode() + bytes(rng.randrange(256) for _ in range(rng.randrange(64, 4096)))
+        if n == "version.dll":
+            body += b"Kestrune loader 5f2c9e41-b7d3"  # uninstall deletes only a loader holding it
         release.append(Entry(n, body, 8))
     write(folder, "release.zip", build_zip(release))
 
