@@ -17,5 +17,10 @@ TEST_F(ZipInstall, LinkAtTargetIsReplacedNotWrittenThrough) {
   EXPECT_EQ(ReadFixtureFile(game_ / "one.txt"), ZipContents("five_good.zip")[0].second);
 }
 
+TEST(FolderSnapshot, DigestsAreSha256) {
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
 }  // namespace
 }  // namespace zip_cases

@@ -46,5 +46,22 @@ TEST_F(ZipInstall, HeldProxyGameFileCannotBeWritten) {
   EXPECT_EQ(SnapshotFolder(game_), before);
 }
 
+#if defined(KR_INSTALLER_EXE) && defined(KR_RELEASE_ZIP)
+TEST(EmbeddedRelease, ResourceIsThePackedZip) {
+  HMODULE exe = LoadLibraryExW(std::filesystem::path(KR_INSTALLER_EXE).c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(exe, nullptr);
+  HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  ASSERT_NE(found, nullptr);
+  const void* data = LockResource(LoadResource(exe, found));
+  ASSERT_NE(data, nullptr);
+  const std::string resource(static_cast<const char*>(data), SizeofResource(exe, found));
+  FreeLibrary(exe);
+  const std::string packed = ReadFixtureFile(KR_RELEASE_ZIP);
+  ASSERT_GT(packed.size(), 1000u);
+  EXPECT_EQ(Sha256Hex(resource), Sha256Hex(packed));
+}
+#endif
+
 }  // namespace
 }  // namespace zip_cases
