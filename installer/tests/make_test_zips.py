@@ -49,19 +49,23 @@ def zstd_data(data):
 
 
 def deflate64_from_7zip(data):
-    """7-Zip's Deflate64 stream of the data, taken out of the archive it makes."""
+    return payload_from_7zip(data, "-mm=Deflate64", 9)
+
+
+def payload_from_7zip(data, method_option, method):
+    """7-Zip's compressed stream of the data, taken out of the archive it makes."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "data.bin")
         with open(src, "wb") as f:
             f.write(data)
         out = os.path.join(tmp, "out.zip")
-        subprocess.run(["7zz", "a", "-tzip", "-mm=Deflate64", "-mx=9", out, src],
+        subprocess.run(["7zz", "a", "-tzip", method_option, "-mx=9", out, src],
                        check=True, stdout=subprocess.DEVNULL)
         with open(out, "rb") as f:
             raw = f.read()
     assert raw[:4] == b"PK\x03\x04"
-    method, = struct.unpack_from("<H", raw, 8)
-    assert method == 9, method
+    found, = struct.unpack_from("<H", raw, 8)
+    assert found == method, found
     csize, = struct.unpack_from("<I", raw, 18)
     nlen, xlen = struct.unpack_from("<HH", raw, 26)
     start = 30 + nlen + xlen
@@ -263,6 +267,10 @@ def make_tests(folder, manifest):
     write(folder, "method_data.bin", data)
     for m in (0, 8, 9, 12, 14, 93, 95):
         write(folder, "method_%d.zip" % m, build_zip([Entry("data.bin", data, m)]))
+    # LZMA without the end marker (flag bit 1 clear): the size alone ends it.
+    no_eos = Entry("data.bin", data, 14, payload=payload_from_7zip(data, "-mm=LZMA:eos=off", 14))
+    no_eos.flags &= ~0x02
+    write(folder, "method_14_no_end_marker.zip", build_zip([no_eos]))
     payload, expect = deflate64_long_matches()
     write(folder, "deflate64_long.bin", expect)
     write(folder, "deflate64_long.zip", build_zip([Entry("data.bin", expect, 9, payload=payload)]))

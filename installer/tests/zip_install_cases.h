@@ -90,7 +90,7 @@ class ZipInstall : public ::testing::Test {
 TEST_F(ZipInstall, EveryMethodInstallsByteEqual) {
   const std::string expected = TestZipBytes("method_data.bin");
   for (const char* zip : {"method_0.zip", "method_8.zip", "method_9.zip", "method_12.zip", "method_14.zip",
-                          "method_93.zip", "method_95.zip", "zip64.zip", "descriptor.zip"}) {
+                          "method_93.zip", "method_95.zip", "method_14_no_end_marker.zip", "zip64.zip", "descriptor.zip"}) {
     SCOPED_TRACE(zip);
     const InstallResult result = Install(zip);
     ASSERT_TRUE(result.ok) << result.error;

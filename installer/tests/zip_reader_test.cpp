@@ -43,6 +43,7 @@ TEST(ZipReader, DecodesEveryMethod) {
       {"method_0.zip", 0, expected},   {"method_8.zip", 8, expected},   {"method_9.zip", 9, expected},
       {"method_12.zip", 12, expected}, {"method_14.zip", 14, expected}, {"method_93.zip", 93, expected},
       {"method_95.zip", 95, expected}, {"deflate64_long.zip", 9, ReadTestZip("deflate64_long.bin")},
+      {"method_14_no_end_marker.zip", 14, expected},
       {"zip64.zip", 8, expected},      {"descriptor.zip", 8, expected},
   };
   for (const Case& c : cases) {
