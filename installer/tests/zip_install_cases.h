@@ -302,10 +302,15 @@ TEST_F(ZipInstall, StaleFilesGoAfterASuccessOnly) {
   EXPECT_FALSE(FixtureExists(game_ / "old_loader.dll"));
 }
 
-TEST_F(ZipInstall, MissingZipFileIsAReadFailure) {
+TEST_F(ZipInstall, MissingOrOversizedZipFileIsAReadFailure) {
   const InstallResult result = InstallFromZipFile(scratch_ / "none.zip", Legacy(), game_);
   EXPECT_TRUE(StartsWith(result.error, "Failed to read zip: ")) << result.error;
   EXPECT_NE(result.error.find("(os error "), std::string::npos);
+  // A sparse file just over the limit: refused before anything is read.
+  WriteFixtureFile(scratch_ / "huge.zip", "PK");
+  std::filesystem::resize_file(scratch_ / "huge.zip", kMaxZipFileBytes + 1);
+  EXPECT_EQ(InstallFromZipFile(scratch_ / "huge.zip", Legacy(), game_).error,
+            "Failed to read zip: the file is larger than 1 GiB");
 }
 
 TEST_F(ZipInstall, NextMissingExtractedYieldsTheMissingInOrder) {

@@ -369,7 +369,10 @@ InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile&
 InstallResult InstallFromZipFile(const fs::path& zip_file, const GameProfile& profile, const fs::path& game_folder) {
   std::string bytes;
   uint64_t size = 0;
-  if (FileSizeOf(zip_file, &size) == 0 && size <= kMaxZipFileBytes) bytes.reserve(static_cast<size_t>(size));
+  if (FileSizeOf(zip_file, &size) == 0) {
+    if (size > kMaxZipFileBytes) return Failure(FillIn(kMsgReadZipFailed, {kMsgZipTooLarge}));
+    bytes.reserve(static_cast<size_t>(size));
+  }
   bool too_large = false;
   const int os = ReadFilePieces(zip_file, [&](const char* data, size_t size) {
     if (bytes.size() + size > kMaxZipFileBytes) {
