@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set-up and main job: installs what is needed and builds every preset, then lays
 # out a game folder (the stand-in game as Sims.exe, the loader, the mod library, the
-# speech host, the stand-in speech library and the cue sounds), starts the game
-# under Wine, closes it after a few seconds and prints what the speech host
+# speech host, the stand-in speech library, the cue sounds and the manual), starts
+# the game under Wine, closes it after a few seconds and prints what the speech host
 # received. Where espeak-ng is installed the spoken lines also go to a WAV file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +23,7 @@ cp "$bin/Kestrune.dll" "$mod/"
 [ -f "$bin/Vocadell.exe" ] && cp "$bin/Vocadell.exe" "$mod/"
 [ -f "$bin/prism_standin.dll" ] && cp "$bin/prism_standin.dll" "$mod/prism.dll"
 [ -d "$bin/sounds" ] && cp -r "$bin/sounds" "$mod/"
+[ -d "$bin/docs" ] && cp -r "$bin/docs" "$mod/"
 
 transcript="$KR_RUN_DIR/transcript.txt"
 export KR_PRISM_TRANSCRIPT

@@ -4,27 +4,26 @@
 #include <cstddef>
 
 #include "mod/core/log.h"
+#include "mod/core/text/text_utils.h"
 
-// The translations' wording is not in the mod yet: until a language has its table,
-// its texts are spoken in English and the count of untranslated ones is logged.
 const LanguageRow LanguageTable[kLanguageCount] = {
     {0, "English", 1252, ",", nullptr, "en"},
-    {1, "French", 1252, "", nullptr, "fr"},
-    {2, "German", 1252, ".", nullptr, "de"},
-    {3, "Italian", 1252, ".", nullptr, "it"},
-    {4, "Spanish", 1252, ".", nullptr, "es"},
-    {5, "Dutch", 1252, ".", nullptr, "nl"},
-    {6, "Danish", 1252, ".", nullptr, "da"},
-    {7, "Swedish", 1252, "", nullptr, "sv"},
-    {8, "Norwegian", 1252, "", nullptr, "no"},
-    {9, "Finnish", 1252, "", nullptr, "fi"},
-    {10, "Portuguese (Brazil)", 1252, ".", nullptr, "pt"},
-    {11, "Japanese", 932, ",", nullptr, "ja"},
-    {12, "Polish", 1250, "", nullptr, "pl"},
-    {13, "Simplified Chinese", 936, ",", nullptr, "zh-hans"},
-    {14, "Traditional Chinese", 950, ",", nullptr, "zh-hant"},
-    {15, "Thai", 874, ",", nullptr, "th"},
-    {16, "Korean", 949, ",", nullptr, "ko"},
+    {1, "French", 1252, "", &kTranslationTables[1], "fr"},
+    {2, "German", 1252, ".", &kTranslationTables[2], "de"},
+    {3, "Italian", 1252, ".", &kTranslationTables[3], "it"},
+    {4, "Spanish", 1252, ".", &kTranslationTables[4], "es"},
+    {5, "Dutch", 1252, ".", &kTranslationTables[5], "nl"},
+    {6, "Danish", 1252, ".", &kTranslationTables[6], "da"},
+    {7, "Swedish", 1252, "", &kTranslationTables[7], "sv"},
+    {8, "Norwegian", 1252, "", &kTranslationTables[8], "no"},
+    {9, "Finnish", 1252, "", &kTranslationTables[9], "fi"},
+    {10, "Portuguese (Brazil)", 1252, ".", &kTranslationTables[10], "pt"},
+    {11, "Japanese", 932, ",", &kTranslationTables[11], "ja"},
+    {12, "Polish", 1250, "", &kTranslationTables[12], "pl"},
+    {13, "Simplified Chinese", 936, ",", &kTranslationTables[13], "zh-hans"},
+    {14, "Traditional Chinese", 950, ",", &kTranslationTables[14], "zh-hant"},
+    {15, "Thai", 874, ",", &kTranslationTables[15], "th"},
+    {16, "Korean", 949, ",", &kTranslationTables[16], "ko"},
 };
 
 const GameLanguageRow GameLanguageTable[kGameLanguageCount] = {
@@ -62,6 +61,20 @@ LanguageState g_language;
 
 const TranslationTable kNoTranslation{};
 
+bool TranslationFits(uint32_t id, const char* text) {
+  if (text == nullptr || *text == 0) return false;
+  const std::string_view view(text);
+  if (!IsValidUtf8(view)) return false;
+  for (const char c : view) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  FormatShape translated;
+  FormatShape english;
+  if (!DescribeFormat(view, &translated) || !DescribeFormat(EnglishMessages[id], &english)) return false;
+  return translated.kinds == english.kinds;
+}
+
 bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i] != 0; ++i) {
@@ -78,7 +91,7 @@ void MakeCurrent(const LanguageRow& row, const char* reason) {
   g_language.current = &row;
   // A language without its own table still reports what is spoken in English.
   const TranslationTable* table = row.translation;
-  if (table == nullptr && row.id != kEnglish) table = &kNoTranslation;
+  if ((table == nullptr || table->count == 0) && row.id != kEnglish) table = &kNoTranslation;
   LoadTranslation(table);
   LogLine("language: %s (%s), code page %u", row.name, reason, static_cast<unsigned>(row.code_page));
 }
@@ -116,13 +129,24 @@ int32_t WindowsUiLanguage() { return LanguageForWindowsUiLanguage(UserDefaultUiL
 void LoadTranslation(const TranslationTable* table) {
   for (const char*& entry : g_language.overrides) entry = nullptr;
   if (table == nullptr) return;
+  bool given[kMessageCount] = {};
   for (uint32_t i = 0; i < table->count && table->pairs != nullptr; ++i) {
     const TranslationPair& pair = table->pairs[i];
-    if (pair.id < static_cast<uint32_t>(kMessageCount)) g_language.overrides[pair.id] = pair.text;
+    if (pair.id >= static_cast<uint32_t>(kMessageCount)) continue;
+    given[pair.id] = true;
+    // A text that cannot be spoken as it stands would give an empty line or a
+    // formatting failure: that id is spoken in English instead.
+    if (TranslationFits(pair.id, pair.text)) {
+      g_language.overrides[pair.id] = pair.text;
+    } else {
+      g_language.overrides[pair.id] = nullptr;
+      LogLine("language: %s text %u fails its check; spoken in English", g_language.current->name,
+              static_cast<unsigned>(pair.id));
+    }
   }
   size_t missing = 0;
-  for (const char* entry : g_language.overrides)
-    if (entry == nullptr) ++missing;
+  for (const bool has : given)
+    if (!has) ++missing;
   if (missing > 0) LogLine("%zu mod strings are not translated; they are spoken in English", missing);
 }
 

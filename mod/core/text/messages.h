@@ -19,3 +19,8 @@ struct TranslationTable {
   const TranslationPair* pairs = nullptr;
   uint32_t count = 0;
 };
+
+// Indexed by UI language id; entry 0 (English) is empty. Generated at build time
+// from the translators' files (data/translations), which the build checks first.
+constexpr int kTranslatedLanguageCount = 16;
+extern const TranslationTable kTranslationTables[kTranslatedLanguageCount + 1];

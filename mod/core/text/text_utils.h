@@ -77,6 +77,9 @@ bool EndsWithSentenceMark(std::string_view text);
 // Whole text (its byte length) from one code page to another through UTF-16;
 // characters the target lacks become its default character. Empty on failure.
 std::string ConvertCodePage(std::string_view text, uint32_t source_code_page, uint32_t target_code_page);
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
+// surrogates or code points beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 // UTF-16 text (file paths) as UTF-8 for log lines.
 std::string WideToUtf8(std::wstring_view text);
 // A game text as UTF-8; in Thai the game's underscores are dropped first.

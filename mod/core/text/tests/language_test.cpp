@@ -166,15 +166,17 @@ TEST_F(LanguageTest, TranslationLoadingKeepsTheLastPairAndCountsGaps) {
   EXPECT_TRUE(LogCapture::Snapshot().empty());
 }
 
-TEST_F(LanguageTest, ALanguageWithoutItsTableSpeaksEnglishAndSaysSo) {
+TEST_F(LanguageTest, AnEmptyTableSpeaksEnglishAndSaysSo) {
   SetLanguage(2, "registry");
   EXPECT_EQ(UiLanguageId(), 2);
   EXPECT_STREQ(GroupSeparator(), ".");
   EXPECT_STREQ(UiLanguageCode(), "de");
+  ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
+  EXPECT_EQ(LogCapture::Snapshot()[0], "language: German (registry), code page 1252");
+  const TranslationTable empty{};
+  LoadTranslation(&empty);
   EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
-  ASSERT_EQ(LogCapture::Snapshot().size(), 2u);
-  EXPECT_EQ(LogCapture::Snapshot()[0], "826 mod strings are not translated; they are spoken in English");
-  EXPECT_EQ(LogCapture::Snapshot()[1], "language: German (registry), code page 1252");
+  EXPECT_EQ(LogCapture::Snapshot().back(), "826 mod strings are not translated; they are spoken in English");
 }
 
 TEST_F(LanguageTest, UnknownLanguageIdBecomesEnglish) {
