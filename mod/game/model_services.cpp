@@ -1,9 +1,5 @@
 #include "mod/game/model_services.h"
 
-uint32_t LotObjectsFingerprint() { return 0; }
-
-bool HelpTipPending() { return false; }
-
 ScreenGroup BuildKindGroups() {
   ScreenGroup group;
   group.key = kGroupThingsByKind;

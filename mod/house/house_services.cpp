@@ -1,10 +1,14 @@
 #include "mod/house/house_services.h"
 
 #include "mod/core/game_access/class_test.h"
+#include "mod/core/game_access/game_build.h"
+#include "mod/core/game_access/game_call.h"
+#include "mod/core/game_access/game_memory.h"
 
 namespace {
 
 constexpr const char* kProductButtonClass = "ProductButton";
+constexpr uint32_t kSaleValueFunction = 0x53ADC0;  // cXObject::SaleValue
 
 }  // namespace
 
@@ -12,7 +16,11 @@ bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
 bool MapActive() { return false; }
 bool MapCursor(int32_t&, int32_t&, int32_t&) { return false; }
-bool IsMoveToolActive() { return false; }
+// The current tool and the sale value, read and called fresh on every use.
+bool IsMoveToolActive() {
+  const uint32_t tool = ReadPointerOr(GameAddress(kGameCurrentTool), 0);
+  return tool != 0 && IsA(tool, "cMoveTool");
+}
 bool IsPlacingObject() { return false; }
 bool IsTerrainCursor() { return false; }
 bool IsPoolCursor() { return false; }
@@ -25,7 +33,12 @@ bool ReadProductButton(uint32_t, CatalogProduct&) { return false; }
 uint32_t CatalogCurrentButton() { return 0; }
 bool IsUnlimitedFunds() { return false; }
 bool ReadFamilyFunds(int32_t&) { return false; }
-int32_t ObjectSaleValue(uint32_t) { return 0; }
+int32_t ObjectSaleValue(uint32_t object) {
+  if (object == 0 || !IsA(object, "cXObject")) return 0;
+  uint32_t value = 0;
+  if (!CallGameFunction(kSaleValueFunction, GameCallForm::kThiscall, object, {}, &value)) return 0;
+  return static_cast<int32_t>(value);
+}
 ReachReport ComputeReach(int32_t) { return {}; }
 std::string ProductButtonLine(uint32_t) { return {}; }
 std::vector<std::string> ProductDetails(uint32_t) { return {}; }
