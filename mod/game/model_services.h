@@ -1,12 +1,6 @@
-// Services of the game model that the screens use.
+// Services of the game model that the screens use: the lot's fingerprint and help
+// tip, and the lot browser's groups.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "mod/game/lot_browser.h"
 #include "mod/game/objects.h"
-#include "mod/screens/screen_model.h"
-
-ScreenGroup BuildKindGroups();
-ScreenGroup BuildRoomGroups();
-std::string GroupTitle(uint32_t group_key);
