@@ -16,11 +16,6 @@ bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
 bool MapActive() { return false; }
 bool MapCursor(int32_t&, int32_t&, int32_t&) { return false; }
-// The current tool and the sale value, read and called fresh on every use.
-bool IsMoveToolActive() {
-  const uint32_t tool = ReadPointerOr(GameAddress(kGameCurrentTool), 0);
-  return tool != 0 && IsA(tool, "cMoveTool");
-}
 bool IsPlacingObject() { return false; }
 bool IsTerrainCursor() { return false; }
 bool IsPoolCursor() { return false; }
@@ -33,12 +28,6 @@ bool ReadProductButton(uint32_t, CatalogProduct&) { return false; }
 uint32_t CatalogCurrentButton() { return 0; }
 bool IsUnlimitedFunds() { return false; }
 bool ReadFamilyFunds(int32_t&) { return false; }
-int32_t ObjectSaleValue(uint32_t object) {
-  if (object == 0 || !IsA(object, "cXObject")) return 0;
-  uint32_t value = 0;
-  if (!CallGameFunction(kSaleValueFunction, GameCallForm::kThiscall, object, {}, &value)) return 0;
-  return static_cast<int32_t>(value);
-}
 ReachReport ComputeReach(int32_t) { return {}; }
 std::string ProductButtonLine(uint32_t) { return {}; }
 std::vector<std::string> ProductDetails(uint32_t) { return {}; }
@@ -93,3 +82,16 @@ void MapFollowFocus() {}
 void ToggleMap() {}
 void HouseReport() {}
 void ToggleCursorSounds() {}
+
+// The current tool and the sale value, read and called fresh on every use.
+bool IsMoveToolActive() {
+  const uint32_t tool = ReadPointerOr(GameAddress(kGameCurrentTool), 0);
+  return tool != 0 && IsA(tool, "cMoveTool");
+}
+
+int32_t ObjectSaleValue(uint32_t object) {
+  if (object == 0 || !IsA(object, "cXObject")) return 0;
+  uint32_t value = 0;
+  if (!CallGameFunction(kSaleValueFunction, GameCallForm::kThiscall, object, {}, &value)) return 0;
+  return static_cast<int32_t>(value);
+}

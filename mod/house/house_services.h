@@ -14,6 +14,7 @@ bool BuildCursorActive();
 bool BuildCursorPosition(int32_t& tile_x, int32_t& tile_y, int32_t& level);
 bool MapActive();
 bool MapCursor(int32_t& tile_x, int32_t& tile_y, int32_t& level);
+// The game's current tool is the move tool (read fresh on every use).
 bool IsMoveToolActive();
 bool IsPlacingObject();
 bool IsTerrainCursor();
@@ -27,6 +28,8 @@ bool ReadProductButton(uint32_t window, CatalogProduct& product);
 uint32_t CatalogCurrentButton();
 bool IsUnlimitedFunds();
 bool ReadFamilyFunds(int32_t& funds);
+// What an object sells for; 0 for anything else (the game model's fingerprint
+// counts only things with a sale value).
 int32_t ObjectSaleValue(uint32_t object);
 ReachReport ComputeReach(int32_t level);
 std::string ProductButtonLine(uint32_t window);
