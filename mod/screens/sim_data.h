@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 std::string NeighborNameCached(int32_t neighbor_id);
 
@@ -16,3 +17,6 @@ struct ActionQueueEntry {
 struct PersonalityTraits {
   int32_t values[5] = {};
 };
+// The Sim's action queue as spoken lines, the current action first. Not built yet:
+// no queue is read.
+std::vector<std::string> ActionQueueLines(int32_t neighbor_id);
