@@ -12,3 +12,10 @@ uint32_t DesignPersonalityWindow(uint32_t screen);
 uint32_t OutfitPreviewWindow(uint32_t dialog);
 bool IsPersonalityWidget(uint32_t window);
 std::string PersonalityWidgetName(uint32_t window);
+
+// The current head, body or outfit choice of a Create-a-Sim screen or outfit dialog.
+struct OutfitChoice {
+  std::string name;  // the mesh or skin name
+  int32_t index = -1;
+  int32_t count = 0;
+};

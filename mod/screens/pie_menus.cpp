@@ -23,3 +23,6 @@ std::vector<std::string> PieMenuEntries(uint32_t pie_menu) {
   for (uint64_t at = begin; at < end; at += kEntryBytes) entries.push_back(ReadGameStringUtf8(static_cast<uint32_t>(at)));
   return entries;
 }
+
+bool HighlightPieEntry(uint32_t, int32_t) { return false; }
+bool ChoosePieEntry(uint32_t, int32_t) { return false; }

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "mod/screens/create_a_sim.h"
 #include "mod/screens/screen_model.h"
+#include "mod/screens/sim_data.h"
 #include "mod/screens/travel_screens.h"
 
 struct WindowWalk;
 struct CatalogProduct;
+
+// The house's five ratings as the house panel shows them.
+struct HouseRatings {
+  int32_t values[5] = {};
+};
 
 struct ScreenNeighbours {
   uint32_t (*lot_objects_fingerprint)();                           // lot's saleable objects, 0 for none
@@ -51,6 +58,90 @@ struct ScreenNeighbours {
   // The catalogue's product buttons (house and building).
   bool (*is_product_button)(uint32_t window);
   bool (*read_product_button)(uint32_t window, CatalogProduct& product);
+
+  // ---- the navigator's neighbours ----
+  // The periodic work of the tick, in the tick's order, and the UI resets.
+  void (*cheat_console_tick)();
+  void (*narrator_tick)();
+  void (*product_filter_tick)();
+  void (*watch_game_speed)(uint32_t screen);
+  void (*placement_tick)();
+  void (*build_cursor_tick)();
+  void (*end_map_if_left)();
+  void (*house_report_on_arrival)();
+  void (*camera_tick)();
+  void (*announce_tutorial_step)();
+  void (*text_edit_echo_tick)();
+  void (*reset_game_speed_watch)();
+  void (*reset_placement)();
+  void (*reset_build_cursor)();
+  void (*reset_map)();
+  void (*reset_room_cue)();
+  void (*reset_house_report)();
+  void (*reset_camera_follow)();
+  void (*reset_tutorial_watch)();
+  void (*reset_narrator)();
+
+  // Lot search, page turns and the catalogue room filter.
+  bool (*is_lot_search_active)();
+  void (*end_lot_search)();
+  bool (*room_filter_on)();
+  void (*filtered_step)(int32_t delta);
+  uint32_t (*find_page_button)(const ScreenGroup& group, int32_t delta);  // 0: none
+  void (*turn_page)(const ScreenGroup& group, uint32_t button, int32_t delta, bool by_room_filter);
+
+  // Pie menus, camera, credits, text fields.
+  bool (*highlight_pie_entry)(uint32_t pie_menu, int32_t index);
+  bool (*choose_pie_entry)(uint32_t pie_menu, int32_t index);
+  std::string (*camera_status_text)();
+  bool (*credits_lines)(uint32_t screen);
+  void (*give_text_field_input)(uint32_t window);
+
+  // The house tools.
+  bool (*is_move_tool_active)();
+  bool (*build_cursor_active)();
+  bool (*is_unlimited_funds)();
+  std::string (*product_button_line)(uint32_t window);
+  uint32_t (*catalog_current_button)();
+
+  // The game model: objects, ratings, the lot browser, a Sim's look.
+  uint32_t (*selected_person)();
+  int32_t (*neighbor_id_of_person)(uint32_t person);
+  uint32_t (*find_object_module)();
+  bool (*read_house_ratings)(HouseRatings& ratings);
+  void (*set_current_lot_object)(int32_t id);
+  int32_t (*take_group_selection)(uint32_t key);
+  int32_t (*step_group_selection)(uint32_t key, int32_t direction);
+  int32_t (*group_selection)(uint32_t key);
+  void (*set_group_selection)(uint32_t key, int32_t selection);
+  uint32_t (*current_group_kind)();
+  int32_t (*current_lot_object_id)();
+  uint32_t (*current_lot_object)();
+  std::string (*describe_sim_look)(uint32_t person);
+
+  // Lot cards, people panels, Create-a-Sim, Sim data.
+  std::string (*lot_card_text)(uint32_t lot_button);
+  std::string (*lot_button_name)(uint32_t lot_button);
+  bool (*is_lot_listed)(uint32_t screen, int32_t lot_number);
+  int32_t (*motive_value)(uint32_t window);
+  bool (*relationship_panel_values)(uint32_t window, int32_t& daily, int32_t& lifetime);
+  bool (*personality_trait_value)(uint32_t window, int32_t& value);
+  int32_t (*interest_level)(uint32_t window);
+  std::vector<int32_t> (*family_item_member_ids)(uint32_t family_entry);
+  std::string (*family_item_name)(uint32_t family_entry);
+  int32_t (*personality_value)(uint32_t window);
+  bool (*design_outfit_choice)(uint32_t screen, int32_t which, OutfitChoice& choice);
+  bool (*current_outfit_index)(uint32_t dialog, OutfitChoice& choice);
+  bool (*is_pet_select_dialog)(uint32_t dialog);
+  std::string (*describe_appearance)(const std::string& mesh_name);
+  std::vector<ActionQueueEntry> (*read_action_queue)(uint32_t person);
+  std::string (*queue_entry_text)(const ActionQueueEntry& entry);
+  bool (*read_sim_mood)(int32_t neighbor_id, int32_t& mood);
+  int32_t (*relationship_bars)(int32_t mood);
+  bool (*read_skill_value)(int32_t neighbor_id, int32_t skill, int32_t& value);
+  bool (*read_promotion_need)(int32_t neighbor_id, int32_t skill, int32_t& need);
+  bool (*read_personality_traits)(int32_t neighbor_id, PersonalityTraits& traits);
+  std::string (*neighbor_bio_text)(int32_t neighbor_id);
 };
 
 // The one table; its defaults are set in screen_neighbours_defaults.cpp.

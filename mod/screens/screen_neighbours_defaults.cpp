@@ -2,13 +2,96 @@
 
 #include "mod/game/model_services.h"
 #include "mod/house/house_services.h"
+#include "mod/narrator/narrator_services.h"
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/create_a_sim.h"
 #include "mod/screens/people_panels.h"
+#include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
 #include "mod/screens/travel_screens.h"
 
 namespace {
+
+// The navigator's neighbours. Where the owner is not built yet the entry answers
+// its neutral value here (nothing done, false, 0, empty).
+void SetNavigatorDefaults(ScreenNeighbours& t) {
+  t.cheat_console_tick = [] {};
+  t.narrator_tick = &NarratorTick;
+  t.product_filter_tick = [] {};
+  t.watch_game_speed = &WatchGameSpeed;
+  t.placement_tick = &PlacementTick;
+  t.build_cursor_tick = &BuildCursorTick;
+  t.end_map_if_left = &EndMapIfLeft;
+  t.house_report_on_arrival = &HouseReportOnArrival;
+  t.camera_tick = [] {};
+  t.announce_tutorial_step = [] {};
+  t.text_edit_echo_tick = [] {};
+  t.reset_game_speed_watch = &ResetGameSpeedWatch;
+  t.reset_placement = &ResetPlacement;
+  t.reset_build_cursor = &ResetBuildCursor;
+  t.reset_map = &ResetMap;
+  t.reset_room_cue = &ResetRoomCue;
+  t.reset_house_report = &ResetHouseReport;
+  t.reset_camera_follow = [] {};
+  t.reset_tutorial_watch = [] {};
+  t.reset_narrator = &ResetNarrator;
+
+  t.is_lot_search_active = [] { return false; };
+  t.end_lot_search = [] {};
+  t.room_filter_on = [] { return false; };
+  t.filtered_step = [](int32_t) {};
+  t.find_page_button = [](const ScreenGroup&, int32_t) -> uint32_t { return 0; };
+  t.turn_page = [](const ScreenGroup&, uint32_t, int32_t, bool) {};
+
+  t.highlight_pie_entry = &HighlightPieEntry;
+  t.choose_pie_entry = &ChoosePieEntry;
+  t.camera_status_text = [] { return std::string(); };
+  t.credits_lines = [](uint32_t) { return false; };
+  t.give_text_field_input = [](uint32_t) {};
+
+  t.is_move_tool_active = &IsMoveToolActive;
+  t.build_cursor_active = &BuildCursorActive;
+  t.is_unlimited_funds = &IsUnlimitedFunds;
+  t.product_button_line = &ProductButtonLine;
+  t.catalog_current_button = &CatalogCurrentButton;
+
+  t.selected_person = []() -> uint32_t { return 0; };
+  t.neighbor_id_of_person = [](uint32_t) -> int32_t { return -1; };
+  t.find_object_module = []() -> uint32_t { return 0; };
+  t.read_house_ratings = [](HouseRatings&) { return false; };
+  t.set_current_lot_object = [](int32_t) {};
+  t.take_group_selection = [](uint32_t) -> int32_t { return 0; };
+  t.step_group_selection = [](uint32_t, int32_t) -> int32_t { return 0; };
+  t.group_selection = [](uint32_t) -> int32_t { return 0; };
+  t.set_group_selection = [](uint32_t, int32_t) {};
+  t.current_group_kind = []() -> uint32_t { return 0; };
+  t.current_lot_object_id = []() -> int32_t { return 0; };
+  t.current_lot_object = []() -> uint32_t { return 0; };
+  t.describe_sim_look = [](uint32_t) { return std::string(); };
+
+  t.lot_card_text = [](uint32_t) { return std::string(); };
+  t.lot_button_name = [](uint32_t) { return std::string(); };
+  t.is_lot_listed = [](uint32_t, int32_t) { return false; };
+  t.motive_value = [](uint32_t) -> int32_t { return 0; };
+  t.relationship_panel_values = [](uint32_t, int32_t&, int32_t&) { return false; };
+  t.personality_trait_value = [](uint32_t, int32_t&) { return false; };
+  t.interest_level = [](uint32_t) -> int32_t { return 0; };
+  t.family_item_member_ids = [](uint32_t) { return std::vector<int32_t>(); };
+  t.family_item_name = [](uint32_t) { return std::string(); };
+  t.personality_value = [](uint32_t) -> int32_t { return 0; };
+  t.design_outfit_choice = [](uint32_t, int32_t, OutfitChoice&) { return false; };
+  t.current_outfit_index = [](uint32_t, OutfitChoice&) { return false; };
+  t.is_pet_select_dialog = [](uint32_t) { return false; };
+  t.describe_appearance = [](const std::string&) { return std::string(); };
+  t.read_action_queue = [](uint32_t) { return std::vector<ActionQueueEntry>(); };
+  t.queue_entry_text = [](const ActionQueueEntry& e) { return e.text; };
+  t.read_sim_mood = [](int32_t, int32_t&) { return false; };
+  t.relationship_bars = [](int32_t) -> int32_t { return 0; };
+  t.read_skill_value = [](int32_t, int32_t, int32_t&) { return false; };
+  t.read_promotion_need = [](int32_t, int32_t, int32_t&) { return false; };
+  t.read_personality_traits = [](int32_t, PersonalityTraits&) { return false; };
+  t.neighbor_bio_text = [](int32_t) { return std::string(); };
+}
 
 ScreenNeighbours DefaultNeighbours() {
   ScreenNeighbours table;
@@ -38,6 +121,7 @@ ScreenNeighbours DefaultNeighbours() {
   table.group_title = &GroupTitle;
   table.is_product_button = &IsProductButton;
   table.read_product_button = &ReadProductButton;
+  SetNavigatorDefaults(table);
   return table;
 }
 

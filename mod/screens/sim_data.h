@@ -5,3 +5,14 @@
 #include <string>
 
 std::string NeighborNameCached(int32_t neighbor_id);
+
+// One entry of a Sim's action queue.
+struct ActionQueueEntry {
+  std::string name;
+  std::string text;  // as the queue shows it
+};
+
+// The five personality values in the game's order (neat, outgoing, active, playful, nice).
+struct PersonalityTraits {
+  int32_t values[5] = {};
+};

@@ -1,0 +1,82 @@
+// The navigator under Wine: real pages below 4 GiB and the real exception guard.
+// The speech client is not started, so spoken lines wait in its queue; the entry
+// case starts it with a copy of the speech host.
+#include <windows.h>
+
+#include "mod/core/entry.h"
+#include "mod/core/speech/speech_client.h"
+#include "mod/screens/tests/navigator_cases.h"
+#include "win/speech_host.h"
+#include "win/temp_folder.h"
+
+namespace nav_cases {
+
+std::vector<std::string> SpokenTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& line : WaitingSpeechLines())
+    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
+  return texts;
+}
+void ClearSpoken() { ClearSpeechQueue(); }
+
+namespace {
+
+void EndStartedHosts() {
+  const std::string mark = "started Vocadell (pid ";
+  for (const std::string& line : LogCapture::Snapshot()) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
+    if (process == nullptr) continue;
+    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
+    CloseHandle(process);
+  }
+}
+
+int HostLogIndex(const std::vector<std::string>& lines, const std::string& line) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == line) return static_cast<int>(i);
+  return -1;
+}
+
+using Entry = NavigatorTest;
+
+TEST_F(Entry, TheTickExportSettlesAndSpeaksADialogOnlyAfterTheQuietTime) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  ASSERT_EQ(KR_Init(&record), 1);
+
+  const uint32_t dialog = Screen("cTSWinDlg");
+  Text(dialog, "Quit the game?", {10, 0, 200, 10});
+  Buttons(dialog, {"Yes", "No"}, 200);
+  w_.SetActive(dialog);
+  for (uint64_t t = 0; t <= 330; t += 30) {
+    At(t);
+    KR_OnTick();
+  }
+  EXPECT_TRUE(Navigator().change_pending);
+  EXPECT_TRUE(SpokenTexts().empty());
+  At(360);
+  KR_OnTick();
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: Yes, button"));
+  KR_Shutdown();
+  EndStartedHosts();
+
+  const std::vector<std::string> lines = ReadHostLog(mod.path());
+  const int label = HostLogIndex(lines, "Spoke: Quit the game?");
+  const int focus = HostLogIndex(lines, "Spoke: Yes, button");
+  ASSERT_GE(label, 0);
+  EXPECT_GT(focus, label);
+  int spoken = 0;
+  for (const std::string& line : lines) spoken += line.rfind("Spoke: ", 0) == 0;
+  EXPECT_EQ(spoken, 2) << "nothing before the dialog settled";
+}
+
+}  // namespace
+}  // namespace nav_cases
