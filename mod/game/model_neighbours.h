@@ -11,6 +11,7 @@ struct ModelNeighbours {
   int32_t (*object_sale_value)(uint32_t object);            // what the object sells for, 0 for nothing
   std::string (*neighbor_name_cached)(int32_t neighbor_id); // a Sim's name, empty for none
   uint32_t (*top_window)();                                 // the game's current top window
+  std::string (*describe_appearance)(const std::string& mesh_name);  // look words, empty for none
 };
 
 // The one table; its defaults are set in model_neighbours_defaults.cpp.

@@ -1,6 +1,7 @@
 #include "mod/game/model_neighbours.h"
 
 #include "mod/house/house_services.h"
+#include "mod/screens/appearance.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/sim_data.h"
 
@@ -12,6 +13,7 @@ ModelNeighbours DefaultNeighbours() {
   table.object_sale_value = &ObjectSaleValue;
   table.neighbor_name_cached = &NeighborNameCached;
   table.top_window = &TopWindow;
+  table.describe_appearance = &DescribeAppearance;
   return table;
 }
 

@@ -101,6 +101,7 @@ struct ScreenNeighbours {
   bool (*is_move_tool_active)();
   bool (*build_cursor_active)();
   bool (*is_unlimited_funds)();
+  bool (*read_family_funds)(int32_t& funds);
   std::string (*product_button_line)(uint32_t window);
   uint32_t (*catalog_current_button)();
 

@@ -3,8 +3,10 @@
 #include "mod/game/model_services.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
+#include "mod/screens/appearance.h"
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/create_a_sim.h"
+#include "mod/screens/manual.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
@@ -15,7 +17,7 @@ namespace {
 // The navigator's neighbours. Where the owner is not built yet the entry answers
 // its neutral value here (nothing done, false, 0, empty).
 void SetNavigatorDefaults(ScreenNeighbours& t) {
-  t.cheat_console_tick = [] {};
+  t.cheat_console_tick = &CheatConsoleTick;
   t.narrator_tick = &NarratorTick;
   t.product_filter_tick = [] {};
   t.watch_game_speed = &WatchGameSpeed;
@@ -46,12 +48,13 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.highlight_pie_entry = &HighlightPieEntry;
   t.choose_pie_entry = &ChoosePieEntry;
   t.camera_status_text = [] { return std::string(); };
-  t.credits_lines = [](uint32_t) { return false; };
+  t.credits_lines = &CreditsLines;
   t.give_text_field_input = [](uint32_t) {};
 
   t.is_move_tool_active = &IsMoveToolActive;
   t.build_cursor_active = &BuildCursorActive;
   t.is_unlimited_funds = &IsUnlimitedFunds;
+  t.read_family_funds = &ReadFamilyFunds;
   t.product_button_line = &ProductButtonLine;
   t.catalog_current_button = &CatalogCurrentButton;
 
@@ -78,11 +81,11 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.interest_level = [](uint32_t) -> int32_t { return 0; };
   t.family_item_member_ids = [](uint32_t) { return std::vector<int32_t>(); };
   t.family_item_name = [](uint32_t) { return std::string(); };
-  t.personality_value = [](uint32_t) -> int32_t { return 0; };
-  t.design_outfit_choice = [](uint32_t, int32_t, OutfitChoice&) { return false; };
-  t.current_outfit_index = [](uint32_t, OutfitChoice&) { return false; };
-  t.is_pet_select_dialog = [](uint32_t) { return false; };
-  t.describe_appearance = [](const std::string&) { return std::string(); };
+  t.personality_value = &PersonalityValue;
+  t.design_outfit_choice = &DesignOutfitChoice;
+  t.current_outfit_index = &CurrentOutfitIndex;
+  t.is_pet_select_dialog = &IsPetSelectDialog;
+  t.describe_appearance = &DescribeAppearance;
   t.read_action_queue = [](uint32_t) { return std::vector<ActionQueueEntry>(); };
   t.queue_entry_text = [](const ActionQueueEntry& e) { return e.text; };
   t.read_sim_mood = [](int32_t, int32_t&) { return false; };
