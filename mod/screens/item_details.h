@@ -8,3 +8,6 @@
 #include "mod/screens/screen_model.h"
 
 std::vector<std::string> DescribeListItem(const ScreenItem& item, const ScreenGroup& group, int32_t index);
+
+// The house plan texts are read once per screen, like the lot cards.
+void ClearHousePlanCache();
