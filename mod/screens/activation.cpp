@@ -2,4 +2,4 @@
 
 void FollowUpPress() {}
 void ActivateFocused() {}
-void ChangeFocusedValue(int32_t) {}
+bool ChangeFocusedValue(int32_t) { return false; }

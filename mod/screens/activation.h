@@ -6,4 +6,5 @@
 
 void FollowUpPress();
 void ActivateFocused();
-void ChangeFocusedValue(int32_t delta);
+// True when the focused item took the change (else the caller moves the focus).
+bool ChangeFocusedValue(int32_t delta);
