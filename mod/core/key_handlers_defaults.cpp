@@ -4,6 +4,7 @@
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/activation.h"
+#include "mod/screens/cheat_console.h"
 #include "mod/screens/focus_moves.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/manual.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-// Where the owner is not built yet (lot search, text-field echo, cheat console,
+// Where the owner is not built yet (lot search, text-field echo,
 // tutorial, camera, room description, the lot browser's walk) the entry answers
 // its neutral value here: nothing done, false.
 KeyHandlers Defaults() {
@@ -38,11 +39,11 @@ KeyHandlers Defaults() {
   t.echo_text_edit_backspace = [] {};
   t.echo_text_edit_char = [](uint32_t) {};
   t.echo_text_edit_key = [](uint32_t, bool, uint32_t) { return false; };
-  t.cheat_console_active = [] { return false; };
-  t.cheat_list_step = [](int32_t) {};
-  t.cheat_list_jump = [](int32_t) {};
-  t.run_cheat = [] {};
-  t.start_cheat_console = [] {};
+  t.cheat_console_active = &CheatConsoleActive;
+  t.cheat_list_step = &CheatListStep;
+  t.cheat_list_jump = &CheatListJump;
+  t.run_cheat = &RunCheat;
+  t.start_cheat_console = &StartCheatConsole;
 
   t.cycle_group = &CycleGroup;
   t.move_in_group = &MoveInGroup;
