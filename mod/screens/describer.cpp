@@ -8,6 +8,7 @@
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/screens/game_windows.h"
+#include "mod/screens/item_details.h"
 #include "mod/screens/live_controls.h"
 #include "mod/screens/screen_neighbours.h"
 
@@ -79,7 +80,10 @@ std::string AppearanceWords(const std::string& name) {
 
 }  // namespace
 
-void ClearDescriptionCaches() { g_lot_texts.clear(); }
+void ClearDescriptionCaches() {
+  g_lot_texts.clear();
+  ClearHousePlanCache();
+}
 
 std::string ControlLabel(const ScreenItem& item) { return item.label.empty() ? Text(kMsgUnnamed) : item.label; }
 
