@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mod/core/clock.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 
@@ -317,11 +318,23 @@ void FakeWindows::CheckRows() { CheckSignatures(kFakeImageBase); }
 
 void FakeWindows::React(uint32_t window, const FakeReaction& reaction) { reactions_.emplace(window, reaction); }
 
+FakeWindows::~FakeWindows() {
+  if (clock_fixed_) ClearClockForTests();
+}
+
+uint64_t FakeWindows::now() const { return NowMs(); }
+
 void FakeWindows::AdvanceClock(uint64_t ms) {
-  now_ += ms;
+  SetClockForTests(NowMs() + ms);
+  clock_fixed_ = true;
+  ApplyDueReactions();
+}
+
+void FakeWindows::ApplyDueReactions() {
+  const uint64_t now = NowMs();
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->due <= now_) {
+    if (it->due <= now) {
       due.push_back(*it);
       it = pending_.erase(it);
     } else {
@@ -374,7 +387,7 @@ uint32_t FakeWindows::HandleMessage(const GameCall& call) {
     if (r.delay_ms == 0)
       Apply(press.window, r);
     else
-      pending_.push_back({now_ + r.delay_ms, press.window, r});
+      pending_.push_back({NowMs() + r.delay_ms, press.window, r});
   }
   return 0;
 }

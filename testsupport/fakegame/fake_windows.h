@@ -48,6 +48,8 @@ class FakeWindows {
   // Records the fake image with the mod, places the window manager (with a root
   // window of class cTSWin) and registers the message handler.
   explicit FakeWindows(FakeGame& game);
+  // Puts the mod's clock back to the system's if AdvanceClock fixed it.
+  ~FakeWindows();
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
 
@@ -143,8 +145,12 @@ class FakeWindows {
   const std::vector<FakePress>& presses() const { return presses_; }
   void ClearPresses() { presses_.clear(); }
   void React(uint32_t window, const FakeReaction& reaction);
+  // Reactions fall due on the mod's clock (NowMs), as the navigator sees time.
+  // AdvanceClock sets that clock ms later and applies what fell due; a test that
+  // sets the clock itself calls ApplyDueReactions.
   void AdvanceClock(uint64_t ms);
-  uint64_t now() const { return now_; }
+  void ApplyDueReactions();
+  uint64_t now() const;
   // The message handler's address (slot 0 of every window class).
   uint32_t handler() const { return handler_; }
 
@@ -168,7 +174,7 @@ class FakeWindows {
   uint32_t handler_ = 0;
   uint32_t manager_ = 0;
   uint32_t root_ = 0;
-  uint64_t now_ = 0;
+  bool clock_fixed_ = false;
   int set_value_calls_ = 0;
   int set_input_calls_ = 0;
   InputAnswer input_answer_ = InputAnswer::kActivate;

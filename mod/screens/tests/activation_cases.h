@@ -106,11 +106,11 @@ class Activation : public ::testing::Test {
     ClearSpoken();
   }
 
-  // The mod's clock and the fake game's redraw clock move together.
+  // The game's deferred redraws fall due on the mod's clock.
   void Advance(uint64_t ms) {
     now_ += ms;
     SetClockForTests(kStart + now_);
-    w_.AdvanceClock(ms);
+    w_.ApplyDueReactions();
   }
   void Tick(uint64_t ms) {
     Advance(ms);

@@ -28,7 +28,8 @@ void EndStartedHosts() {
     if (at == std::string::npos) continue;
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
     if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, 5000);
     CloseHandle(process);
   }
 }
@@ -66,9 +67,9 @@ TEST_F(Entry, TheTickExportSettlesAndSpeaksADialogOnlyAfterTheQuietTime) {
   KR_OnTick();
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: Yes, button"));
   KR_Shutdown();
+  const std::vector<std::string> lines = ReadHostLog(mod.path());
   EndStartedHosts();
 
-  const std::vector<std::string> lines = ReadHostLog(mod.path());
   const int label = HostLogIndex(lines, "Spoke: Quit the game?");
   const int focus = HostLogIndex(lines, "Spoke: Yes, button");
   ASSERT_GE(label, 0);
