@@ -8,6 +8,8 @@
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/create_a_sim.h"
 #include "mod/screens/manual.h"
+#include "mod/screens/focus_moves.h"
+#include "mod/screens/navigator.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
@@ -24,8 +26,9 @@ void SetActivationDefaults(ScreenNeighbours& t) {
   t.hold_placement_for = &HoldPlacementFor;
   t.note_pie_menu_choice = &NotePieMenuChoice;
   t.note_travel_destination = &NoteTravelDestination;
-  t.step_personality = [](uint32_t, int32_t) {};
-  t.personality_points_left = [] { return -1; };
+  t.step_personality = [](uint32_t window, int32_t delta) { StepPersonality(window, delta); };
+  // the value picker being changed is the focused item
+  t.personality_points_left = [] { return PersonalityPointsLeft(FocusedItemWindow()); };
   t.object_item_detail_lines = [](int32_t) { return std::vector<std::string>{}; };
   t.product_details = &ProductDetails;
   t.house_plan_text = &HousePlanText;
@@ -36,9 +39,13 @@ void SetActivationDefaults(ScreenNeighbours& t) {
   t.motive_description = [](uint32_t) { return std::string(); };
   t.personality_descriptions = [](uint32_t, std::string&, std::string&) { return false; };
   t.interest_index = [](uint32_t) { return -1; };
-  t.is_outfit_dialog_arrow = [](uint32_t) { return false; };
-  t.transform_look_index = [](uint32_t) { return -1; };
-  t.design_arrow_which = [](uint32_t) { return -1; };
+  // the press follow-up describes a button of the navigator's current screen
+  t.is_outfit_dialog_arrow = [](uint32_t button) { return IsOutfitDialogArrow(Navigator().screen_window, button); };
+  t.transform_look_index = [](uint32_t button) { return TransformLookIndex(Navigator().screen_window, button); };
+  t.design_arrow_which = [](uint32_t button) -> int32_t {
+    int32_t which = -1;
+    return DesignArrowWhich(Navigator().screen_window, button, which) ? which : -1;
+  };
 }
 
 // The navigator's neighbours. Where the owner is not built yet the entry answers

@@ -93,6 +93,18 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cheat: klapaucius. funds $21,000, +$1,000"));
   Press(VK_RETURN);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cheat: klapaucius. funds $22,000, +$1,000")) << "Enter again repeats";
+
+  // Control+Shift+F1: the English page of the mod folder's docs, through the shell once.
+  static std::vector<std::wstring> opened;
+  opened.clear();
+  ManualPlatformHooks().page_exists = [](const std::wstring&) { return true; };
+  ManualPlatformHooks().open_page = [](const std::wstring& page) -> intptr_t {
+    opened.push_back(page);
+    return 42;
+  };
+  Press(VK_F1, {VK_CONTROL, VK_SHIFT});
+  ResetManualPlatform();
+  EXPECT_EQ(opened, std::vector<std::wstring>{mod.path() + L"\\docs\\en.html"});
   KR_Shutdown();
   const std::vector<std::string> lines = ReadHostLog(mod.path());
   EndStartedHosts();
