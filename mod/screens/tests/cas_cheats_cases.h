@@ -26,7 +26,10 @@
 #include "mod/game/iff_files.h"
 #include "mod/screens/appearance.h"
 #include "mod/screens/cheat_console.h"
+#include "mod/screens/activation.h"
 #include "mod/screens/create_a_sim.h"
+#include "mod/screens/focus_moves.h"
+#include "mod/screens/navigator.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/screen_neighbours.h"
@@ -243,6 +246,71 @@ TEST_F(CasTest, ATransformArrowGivesTheLookWithinItsEightValues) {
     EXPECT_EQ(TransformLookIndex(dialog, button), c.expected) << c.look;
   }
   EXPECT_EQ(TransformLookIndex(w_.root(), arrows[0]), -1);
+}
+
+// The Create-a-Sim screen through the navigator: the walk, the value change and the
+// press follow-up reach the readers above through the neighbour table's defaults.
+class CasNavigation : public CasTest {
+ protected:
+  void SetUp() override {
+    CasTest::SetUp();
+    SetClockForTests(kStart);
+    ResetUiState();
+    ClearSpoken();
+  }
+  void TearDown() override {
+    ResetUiState();
+    ClearClockForTests();
+    CasTest::TearDown();
+  }
+  void Tick(uint64_t ms) {
+    now_ += ms;
+    SetClockForTests(kStart + now_);
+    w_.ApplyDueReactions();
+    TickUi();
+  }
+  bool FocusOn(uint32_t window) {
+    const ScreenModel& m = Navigator();
+    for (size_t g = 0; g < m.groups.size(); ++g)
+      for (size_t i = 0; i < m.groups[g].items.size(); ++i)
+        if (m.groups[g].items[i].window == window) {
+          FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
+          ClearSpoken();
+          return true;
+        }
+    return false;
+  }
+  static constexpr uint64_t kStart = 3000000;
+  uint64_t now_ = 0;
+};
+
+TEST_F(CasNavigation, RightStepsAPersonalityAndAHeadArrowSaysTheNewHead) {
+  std::vector<std::string> heads;
+  for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
+  cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
+  const FakeDesignScreen s = cas_.NewDesignScreen(w_.root(), 2, 0, 5);
+  w_.SetRect(s.screen, {0, 0, 800, 600});
+  int32_t x = 10;
+  for (uint32_t button : s.buttons) w_.SetRect(button, {x, 10, x + 40, 40}), x += 50;
+  for (uint32_t arrow : {s.head_arrows[0], s.head_arrows[1], s.body_arrows[0], s.body_arrows[1]})
+    w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
+  const uint32_t widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
+  w_.SetActive(s.screen);
+  Tick(0);
+  Tick(360);
+
+  ASSERT_TRUE(FocusOn(widget));
+  w_.ClearPresses();
+  EXPECT_TRUE(ChangeFocusedValue(1));
+  EXPECT_EQ(PressPoints(), (std::vector<std::pair<int32_t, int32_t>>{{99, 10}}));
+  ASSERT_EQ(SpokenTexts().size(), 1u);
+  EXPECT_NE(SpokenTexts()[0].find("5 points left"), std::string::npos) << SpokenTexts()[0];
+
+  ASSERT_TRUE(FocusOn(s.head_arrows[1]));
+  ActivateFocused();
+  ClearSpoken();
+  Tick(120);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"head 3 of 12: brown hair, short"});
 }
 
 // ---- appearance words ----
