@@ -12,6 +12,8 @@
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
 #include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
@@ -404,6 +406,81 @@ TEST_F(Activation, ALotsShortName) {
     item.index = index++;  // lot texts are cached per lot
     EXPECT_EQ(LotShortName(item), c.name) << ::testing::PrintToString(std::string(c.card));
   }
+}
+
+// ---- keys end to end: the core's routing and the default handlers ----
+
+constexpr uint32_t kWmKeyDown = 0x0100;
+constexpr uint32_t kWmKeyUp = 0x0101;
+constexpr uint32_t kWmChar = 0x0102;
+constexpr uint32_t kWmSysKeyDown = 0x0104;
+constexpr uint32_t kWmSysKeyUp = 0x0105;
+constexpr uint32_t kWmSysChar = 0x0106;
+// Test messages carry their own modifier state (bit 25).
+constexpr intptr_t kOwnModifiers = 1 << 25;
+
+// A small untitled dialog: its question and three buttons in a row.
+struct SaveDialog {
+  uint32_t dialog = 0;
+  uint32_t yes = 0;
+  uint32_t no = 0;
+  uint32_t cancel = 0;
+};
+
+class KeysEndToEnd : public Activation {
+ protected:
+  void SetUp() override {
+    Activation::SetUp();
+    RestoreScreenNeighbours();
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+  }
+  void TearDown() override {
+    ResetKeyboardState();
+    Activation::TearDown();
+  }
+  SaveDialog MakeDialog() {
+    SaveDialog d;
+    d.dialog = w_.NewWindow("cTSWinDlg", w_.root());
+    Label(d.dialog, "Save changes?", {10, 0, 200, 10});
+    d.yes = Win("cTSWinBtn", d.dialog, "Yes", {10, 200, 60, 220});
+    d.no = Win("cTSWinBtn", d.dialog, "No", {70, 200, 120, 220});
+    d.cancel = Win("cTSWinBtn", d.dialog, "Cancel", {130, 200, 180, 220});
+    return d;
+  }
+  // The game's sequence for a press at the control's centre.
+  std::vector<FakePress> PressAtCentre(uint32_t window) {
+    const int32_t x = 25;
+    const int32_t y = 10;
+    return {{window, 24, x, y, 0}, {window, 7, x, y, 16}, {window, 11, x, y, 0}};
+  }
+};
+
+inline bool Route(uint32_t message, uintptr_t word) {
+  return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifiers);
+}
+
+TEST_F(KeysEndToEnd, DownMovesEnterPressesAndAltWithALetterFindsTheGroup) {
+  const SaveDialog d = MakeDialog();
+  ShowAndSettle(d.dialog);
+  EXPECT_TRUE(Route(kWmKeyDown, 0x28));
+  EXPECT_TRUE(Route(kWmKeyUp, 0x28));
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"No, button"});
+
+  w_.ClearPresses();
+  EXPECT_TRUE(Route(kWmKeyDown, 0x0D));
+  EXPECT_TRUE(Route(kWmChar, 0x0D));
+  EXPECT_TRUE(Route(kWmKeyUp, 0x0D));
+  EXPECT_EQ(w_.presses(), PressAtCentre(d.no));
+
+  ClearSpoken();
+  EXPECT_FALSE(Route(kWmKeyDown, 0x12));
+  EXPECT_TRUE(Route(kWmSysKeyDown, 'S'));
+  EXPECT_TRUE(Route(kWmSysChar, 's'));
+  EXPECT_FALSE(Route(kWmSysKeyUp, 'S'));
+  const std::vector<std::string> spoken = SpokenTexts();
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_EQ(spoken[0].rfind("Save changes?, 3 items", 0), 0u) << spoken[0];
 }
 
 }  // namespace act_cases
