@@ -60,6 +60,8 @@ int32_t ReadInt(const uint8_t* bytes) {
 }  // namespace
 
 FakeWindows::FakeWindows(FakeGame& game) : game_(game) {
+  // The clock stands still until a test moves it, so a reaction falls due exactly.
+  SetClockForTests(NowMs());
   RecordGameImage(kFakeImageBase);
   handler_ = game_.NewFunctionAddress();
   game_.OnCall(handler_, [this](const GameCall& call) { return HandleMessage(call); });
@@ -319,14 +321,13 @@ void FakeWindows::CheckRows() { CheckSignatures(kFakeImageBase); }
 void FakeWindows::React(uint32_t window, const FakeReaction& reaction) { reactions_.emplace(window, reaction); }
 
 FakeWindows::~FakeWindows() {
-  if (clock_fixed_) ClearClockForTests();
+  ClearClockForTests();
 }
 
 uint64_t FakeWindows::now() const { return NowMs(); }
 
 void FakeWindows::AdvanceClock(uint64_t ms) {
   SetClockForTests(NowMs() + ms);
-  clock_fixed_ = true;
   ApplyDueReactions();
 }
 

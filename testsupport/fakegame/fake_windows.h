@@ -48,7 +48,7 @@ class FakeWindows {
   // Records the fake image with the mod, places the window manager (with a root
   // window of class cTSWin) and registers the message handler.
   explicit FakeWindows(FakeGame& game);
-  // Puts the mod's clock back to the system's if AdvanceClock fixed it.
+  // The mod's clock is fixed while the tree lives, and put back to the system's after.
   ~FakeWindows();
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
@@ -174,7 +174,6 @@ class FakeWindows {
   uint32_t handler_ = 0;
   uint32_t manager_ = 0;
   uint32_t root_ = 0;
-  bool clock_fixed_ = false;
   int set_value_calls_ = 0;
   int set_input_calls_ = 0;
   InputAnswer input_answer_ = InputAnswer::kActivate;

@@ -45,12 +45,37 @@ struct Script {
   bool skill_ok = false;
   int32_t skill = 0;
   int32_t promotion_need = 0;
+  int32_t selection = 0;        // the lot browser's selection of the kind group
+  int32_t step_to = 0;          // what a step of the selection gives
+  int32_t back_to = 0;          // what taking the selection back gives
+  int32_t current_thing = 0;
+  bool credits = false;
 };
+
 inline Script& Scripted() {
   static Script script;
   return script;
 }
 inline void Step(const char* name) { Scripted().steps.push_back(name); }
+
+// The things-by-kind group as the lot browser builds it: a category list with no
+// selection, the selected category's things (ids 10 + n) with one.
+inline ScreenGroup ScriptedKindGroup() {
+  ScreenGroup group;
+  group.key = kGroupThingsByKind;
+  const int32_t selection = Scripted().selection;
+  if (selection == 9) return group;  // a category that holds nothing
+  for (int32_t n = 1; n <= 3; ++n) {
+    ScreenItem item;
+    item.window = kGroupThingsByKind;
+    item.group = kGroupThingsByKind;
+    item.kind = selection == 0 ? kItemLotThingCategory : kItemLotThing;
+    item.label = (selection == 0 ? "category " : "thing ") + std::to_string(n);
+    item.index = selection == 0 ? n : 10 + n;
+    group.items.push_back(item);
+  }
+  return group;
+}
 
 inline void RecordNeighbours() {
   ScreenNeighbours& n = Neighbours();
@@ -102,6 +127,18 @@ inline void RecordNeighbours() {
     need = Scripted().promotion_need;
     return true;
   };
+  n.build_kind_groups = [] { return ScriptedKindGroup(); };
+  n.group_title = [](uint32_t) { return std::string("things by kind"); };
+  n.group_selection = [](uint32_t) { return Scripted().selection; };
+  n.set_group_selection = [](uint32_t, int32_t selection) { Scripted().selection = selection; };
+  n.step_group_selection = [](uint32_t, int32_t) { return Scripted().step_to; };
+  n.take_group_selection = [](uint32_t) {
+    const int32_t back = Scripted().back_to;
+    Scripted().selection = 0;
+    return back;
+  };
+  n.current_lot_object_id = [] { return Scripted().current_thing; };
+  n.credits_lines = [](uint32_t) { return Scripted().credits; };
 }
 
 constexpr uint64_t kStart = 1000000;
@@ -170,6 +207,12 @@ class NavigatorTest : public ::testing::Test {
   CapturedHost host_;
   FakeWindows w_{game_};
 };
+
+inline int32_t GroupIndexOf(uint32_t key) {
+  for (size_t g = 0; g < Navigator().groups.size(); ++g)
+    if (Navigator().groups[g].key == key) return static_cast<int32_t>(g);
+  return -1;
+}
 
 // ---- the tick ----
 
@@ -267,7 +310,7 @@ TEST_F(Changes, ATitledScreenReturnsToItsItemAndSaysOnlyThat) {
   const uint32_t dialog = Screen("cTSWinDlg");
   Buttons(dialog, {"OK"});
   ShowAndSettle(hood, 0);
-  FocusItem(Navigator().focused_group, 1);
+  FocusItem(GroupIndexOf(hood), 1);
   ASSERT_EQ(FocusedLabel(), "Beta");
   ShowAndSettle(dialog, 1000);
   ClearSpoken();
@@ -282,7 +325,7 @@ TEST_F(Changes, ATitledScreenReturnsToItsItemAndSaysOnlyThat) {
   ShowAndSettle(dialog, 3000);
   Scripted().fingerprint = 99;
   ShowAndSettle(hood, 4000);
-  EXPECT_EQ(FocusedLabel(), "Alpha");
+  EXPECT_EQ(FocusedLabel(), "category 1") << "the default focus: the lot's first list";
   EXPECT_FALSE(Navigator().restore_focus);
 }
 
@@ -687,6 +730,75 @@ TEST_F(Describe, SlidersCountFromTheirMinimumIn64Bits) {
   item.window = w_.NewSlider(dialog, INT_MIN, INT_MAX, INT_MAX);
   item.label.clear();
   EXPECT_EQ(DescribeItem(item), "unnamed, slider, 4294967295 of 4294967295");
+}
+
+// ---- the lot's lists, going back, and the focus questions ----
+
+using LotLists = NavigatorTest;
+
+TEST_F(LotLists, PagingOpensACategoryAndBackspaceReturnsToIt) {
+  const uint32_t live = Screen("cDDDSimsView");
+  Buttons(live, {"Alpha"});
+  ShowAndSettle(live, 0);
+  const int32_t kinds = GroupIndexOf(kGroupThingsByKind);
+  ASSERT_GE(kinds, 0);
+  EXPECT_EQ(FocusedItemWindow(), 0u) << "the mod's own items have no window";
+  EXPECT_EQ(FocusedLotButtonNumber(), -1);
+
+  ClearSpoken();
+  Scripted().step_to = 2;
+  PageLotThings(1, 1);
+  EXPECT_EQ(Scripted().selection, 2);
+  EXPECT_EQ(FocusedLabel(), "thing 1");
+  EXPECT_TRUE(FocusIsLotThing());
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"things by kind, 3 items. thing 1"});
+
+  Scripted().back_to = 2;
+  ClearSpoken();
+  EXPECT_TRUE(GoBack());
+  EXPECT_EQ(FocusedLabel(), "category 2") << "the category the user came from";
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"things by kind, 3 items. category 2"});
+
+  // A category that stays empty through both attempts.
+  Scripted().step_to = 9;
+  ClearSpoken();
+  PageLotThings(1, 1);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"no objects here"});
+}
+
+TEST_F(LotLists, GoingBackWithNothingToTakeBackDoesNothing) {
+  const uint32_t dialog = Screen("cTSWinDlg");
+  Buttons(dialog, {"OK"});
+  ShowAndSettle(dialog, 0);
+  ClearSpoken();
+  EXPECT_FALSE(GoBack());
+  EXPECT_TRUE(SpokenTexts().empty());
+  EXPECT_EQ(FocusedItemWindow(), Navigator().groups[0].items[0].window);
+  EXPECT_FALSE(FocusIsLotThing());
+}
+
+TEST_F(LotLists, DescribingASimNeedsALot) {
+  const uint32_t dialog = Screen("cTSWinDlg");
+  Buttons(dialog, {"OK"});
+  ShowAndSettle(dialog, 0);
+  ClearSpoken();
+  DescribeFocusedSim();
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"not on a lot"});
+}
+
+TEST_F(Changes, PieMenusAndCreditsHaveTheirOwnAnnouncements) {
+  const uint32_t empty_pie = w_.NewPieMenu(w_.root(), {});
+  w_.SetActive(empty_pie);
+  TickAt(0);
+  TickAt(1500);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"no interactions"});
+  ClearSpoken();
+  Scripted().credits = true;
+  const uint32_t credits = Screen("cTSWinDlg");
+  Buttons(credits, {"OK"});
+  ShowAndSettle(credits, 2000);
+  ASSERT_EQ(SpokenTexts().size(), 1u);
+  EXPECT_EQ(SpokenTexts()[0].rfind("Credits. ", 0), 0u) << SpokenTexts()[0];
 }
 
 }  // namespace nav_cases
