@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
 #include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
@@ -321,6 +324,38 @@ TEST_F(Activation, APressThatChangesALabelSpeaksTheNewText) {
   EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"Score 2"});
 }
 
+TEST_F(Activation, TheSelectedModeTabThatHidesThePanelIsPressedAgainAndHoldsTheFocus) {
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const FakeWindows::ViewControl view = w_.NewViewControl(live, "12:00");
+  const uint32_t people = w_.NewControlPanel(live, "cWinPeople");
+  const uint32_t tab = view.modes[1];
+  w_.SetText(tab, "Buy");
+  w_.SetStyle(tab, 1);
+  w_.SetSelected(tab, true);
+  ShowAndSettle(live);
+  ASSERT_TRUE(FocusOn(tab));
+  w_.ClearPresses();
+  ActivateFocused();
+  ASSERT_TRUE(Navigator().pending_press.panel_open);
+  w_.SetShown(people, false);  // the game closes the panel the tab belongs to
+  w_.SetShown(WindowParent(people), false);
+  w_.ClearPresses();
+  ClearSpoken();
+  Tick(120);
+  const std::vector<std::string> again = Presses(tab);
+  EXPECT_EQ(std::count(again.begin(), again.end(), "7"), 1) << ::testing::PrintToString(again);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"selected"});
+  EXPECT_EQ(Navigator().hold_off_until, kStart + now_ + 1000);
+
+  // A group that turns up within the second does not take the focus.
+  const uint32_t panel = Win("cTSWin", live, "", {300, 300, 500, 400});
+  Win("cTSWinBtn", panel, "One", {310, 320, 360, 340});
+  Tick(300);
+  Tick(300);
+  ASSERT_GE(Navigator().focused_group, 0);
+  EXPECT_NE(Navigator().groups[static_cast<size_t>(Navigator().focused_group)].key, panel);
+}
+
 // ---- the details list ----
 
 TEST_F(Activation, DetailsEndWithThePositionAndRepeatNothing) {
@@ -404,6 +439,81 @@ TEST_F(Activation, ALotsShortName) {
     item.index = index++;  // lot texts are cached per lot
     EXPECT_EQ(LotShortName(item), c.name) << ::testing::PrintToString(std::string(c.card));
   }
+}
+
+// ---- keys end to end: the core's routing and the default handlers ----
+
+constexpr uint32_t kWmKeyDown = 0x0100;
+constexpr uint32_t kWmKeyUp = 0x0101;
+constexpr uint32_t kWmChar = 0x0102;
+constexpr uint32_t kWmSysKeyDown = 0x0104;
+constexpr uint32_t kWmSysKeyUp = 0x0105;
+constexpr uint32_t kWmSysChar = 0x0106;
+// Test messages carry their own modifier state (bit 25).
+constexpr intptr_t kOwnModifiers = 1 << 25;
+
+// A small untitled dialog: its question and three buttons in a row.
+struct SaveDialog {
+  uint32_t dialog = 0;
+  uint32_t yes = 0;
+  uint32_t no = 0;
+  uint32_t cancel = 0;
+};
+
+class KeysEndToEnd : public Activation {
+ protected:
+  void SetUp() override {
+    Activation::SetUp();
+    RestoreScreenNeighbours();
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+  }
+  void TearDown() override {
+    ResetKeyboardState();
+    Activation::TearDown();
+  }
+  SaveDialog MakeDialog() {
+    SaveDialog d;
+    d.dialog = w_.NewWindow("cTSWinDlg", w_.root());
+    Label(d.dialog, "Save changes?", {10, 0, 200, 10});
+    d.yes = Win("cTSWinBtn", d.dialog, "Yes", {10, 200, 60, 220});
+    d.no = Win("cTSWinBtn", d.dialog, "No", {70, 200, 120, 220});
+    d.cancel = Win("cTSWinBtn", d.dialog, "Cancel", {130, 200, 180, 220});
+    return d;
+  }
+  // The game's sequence for a press at the control's centre.
+  std::vector<FakePress> PressAtCentre(uint32_t window) {
+    const int32_t x = 25;
+    const int32_t y = 10;
+    return {{window, 24, x, y, 0}, {window, 7, x, y, 16}, {window, 11, x, y, 0}};
+  }
+};
+
+inline bool Route(uint32_t message, uintptr_t word) {
+  return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifiers);
+}
+
+TEST_F(KeysEndToEnd, DownMovesEnterPressesAndAltWithALetterFindsTheGroup) {
+  const SaveDialog d = MakeDialog();
+  ShowAndSettle(d.dialog);
+  EXPECT_TRUE(Route(kWmKeyDown, 0x28));
+  EXPECT_TRUE(Route(kWmKeyUp, 0x28));
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"No, button"});
+
+  w_.ClearPresses();
+  EXPECT_TRUE(Route(kWmKeyDown, 0x0D));
+  EXPECT_TRUE(Route(kWmChar, 0x0D));
+  EXPECT_TRUE(Route(kWmKeyUp, 0x0D));
+  EXPECT_EQ(w_.presses(), PressAtCentre(d.no));
+
+  ClearSpoken();
+  EXPECT_FALSE(Route(kWmKeyDown, 0x12));
+  EXPECT_TRUE(Route(kWmSysKeyDown, 'S'));
+  EXPECT_TRUE(Route(kWmSysChar, 's'));
+  EXPECT_FALSE(Route(kWmSysKeyUp, 'S'));
+  const std::vector<std::string> spoken = SpokenTexts();
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_EQ(spoken[0].rfind("Save changes?, 3 items", 0), 0u) << spoken[0];
 }
 
 }  // namespace act_cases
