@@ -20,6 +20,8 @@
 #include "gamefiles/iff_writer.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/text/language.h"
@@ -562,6 +564,24 @@ TEST_F(CheatTest, AMessageBoxOverTheConsoleTakesItsKeysAway) {
   }
   w_.SetShown(c_.console(), false);
   EXPECT_FALSE(CheatConsoleFocused());
+}
+
+TEST_F(CheatTest, UpReachesTheConsoleOnlyWhileNoBoxIsOverIt) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  Handlers().move_in_group = [](int32_t delta) { calls.push_back("MoveInGroup(" + std::to_string(delta) + ")"); };
+  Handlers().cheat_list_step = [](int32_t delta) { calls.push_back("CheatListStep(" + std::to_string(delta) + ")"); };
+  constexpr int32_t kOwnModifiers = 1 << 25;
+  constexpr uint32_t kUpKey = 0x26;
+  Open();
+  ResetKeyboardState();
+  KeyDownFilter(kUpKey, kOwnModifiers);
+  const uint32_t box = w_.NewWindow("cTSWinMsgBox", w_.root());
+  w_.SetActive(w_.NewWindow("cTSWinBtn", box));
+  KeyDownFilter(kUpKey, kOwnModifiers);
+  RestoreKeyHandlers();
+  ResetKeyboardState();
+  EXPECT_EQ(calls, (std::vector<std::string>{"CheatListStep(-1)", "MoveInGroup(-1)"}));
 }
 
 TEST_F(CheatTest, TheKeyHelpIsSaidOnceAfterTheConsoleHeldTheInputFor700Ms) {
