@@ -97,7 +97,12 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   // Control+Shift+F1: the English page of the mod folder's docs, through the shell once.
   static std::vector<std::wstring> opened;
   opened.clear();
-  ManualPlatformHooks().page_exists = [](const std::wstring&) { return true; };
+  // the page is looked for in the mod folder's docs for real; only the shell is faked
+  ASSERT_TRUE(CreateDirectoryW((mod.path() + L"\\docs").c_str(), nullptr));
+  HANDLE page = CreateFileW((mod.path() + L"\\docs\\en.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(page, INVALID_HANDLE_VALUE);
+  CloseHandle(page);
   ManualPlatformHooks().open_page = [](const std::wstring& page) -> intptr_t {
     opened.push_back(page);
     return 42;
