@@ -9,6 +9,9 @@ namespace {
 
 constexpr const char* kProductButtonClass = "ProductButton";
 constexpr uint32_t kSaleValueFunction = 0x53ADC0;  // cXObject::SaleValue
+constexpr uint32_t kRootSimulator = 28;
+constexpr uint32_t kSimulatorNoFamily = 80;  // 16-bit; 1 while no household is loaded
+constexpr uint32_t kSimulatorFunds = 144;
 
 }  // namespace
 
@@ -27,7 +30,14 @@ bool IsProductButton(uint32_t window) { return window != 0 && IsA(window, kProdu
 bool ReadProductButton(uint32_t, CatalogProduct&) { return false; }
 uint32_t CatalogCurrentButton() { return 0; }
 bool IsUnlimitedFunds() { return false; }
-bool ReadFamilyFunds(int32_t&) { return false; }
+bool ReadFamilyFunds(int32_t& funds) {
+  const uint32_t root = ReadPointerOr(GameAddress(kGameRootObject), 0);
+  const uint32_t simulator = root == 0 ? 0 : ReadPointerOr(root + kRootSimulator, 0);
+  if (simulator == 0 || !IsA(simulator, "cSimulator")) return false;
+  if (ReadInt16Or(simulator + kSimulatorNoFamily, 0) == 1) return false;
+  funds = ReadIntOr(simulator + kSimulatorFunds, 0);
+  return true;
+}
 ReachReport ComputeReach(int32_t) { return {}; }
 std::string ProductButtonLine(uint32_t) { return {}; }
 std::vector<std::string> ProductDetails(uint32_t) { return {}; }

@@ -4,6 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The cleaned, non-blank strings of the game's credits lists, in reading order.
+std::vector<std::string> CreditsFileLines();
+// For the credits screen: puts its lines in the details once per appearance of the
+// screen and answers true; any other screen is forgotten and answers false.
+bool CreditsLines(uint32_t screen);
+// Tests: the next credits screen loads its lines again.
+void ForgetCreditsWindow();
 
 // Remembers <mod folder>\docs\ (just "docs\" for an empty or null folder).
 void SetDocsFolder(const wchar_t* mod_folder);

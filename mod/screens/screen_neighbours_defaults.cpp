@@ -1,10 +1,15 @@
 #include "mod/screens/screen_neighbours.h"
 
+#include "mod/game/iff_files.h"
 #include "mod/game/model_services.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
+#include "mod/screens/appearance.h"
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/create_a_sim.h"
+#include "mod/screens/manual.h"
+#include "mod/screens/focus_moves.h"
+#include "mod/screens/navigator.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
@@ -12,10 +17,41 @@
 
 namespace {
 
+// What a press and the details list reach beyond the readers; neutral where the
+// owner is not built yet.
+void SetActivationDefaults(ScreenNeighbours& t) {
+  t.enter_alike_group = [](uint32_t, int32_t) { return false; };
+  t.open_current_object_menu = [] {};
+  t.pick_up_for_move = &PickUpForMove;
+  t.hold_placement_for = &HoldPlacementFor;
+  t.note_pie_menu_choice = &NotePieMenuChoice;
+  t.note_travel_destination = &NoteTravelDestination;
+  t.step_personality = [](uint32_t window, int32_t delta) { StepPersonality(window, delta); };
+  // the value picker being changed is the focused item
+  t.personality_points_left = [] { return PersonalityPointsLeft(FocusedItemWindow()); };
+  t.object_item_detail_lines = [](int32_t) { return std::vector<std::string>{}; };
+  t.product_details = &ProductDetails;
+  t.house_plan_text = &HousePlanText;
+  t.game_string = &GameString;
+  t.hour_text = [](int32_t hour) { return std::to_string(hour); };
+  t.read_job_hours = [](int32_t&, int32_t&) { return false; };
+  t.gift_description = [](uint32_t) { return std::string(); };
+  t.motive_description = [](uint32_t) { return std::string(); };
+  t.personality_descriptions = [](uint32_t, std::string&, std::string&) { return false; };
+  t.interest_index = [](uint32_t) { return -1; };
+  // the press follow-up describes a button of the navigator's current screen
+  t.is_outfit_dialog_arrow = [](uint32_t button) { return IsOutfitDialogArrow(Navigator().screen_window, button); };
+  t.transform_look_index = [](uint32_t button) { return TransformLookIndex(Navigator().screen_window, button); };
+  t.design_arrow_which = [](uint32_t button) -> int32_t {
+    int32_t which = -1;
+    return DesignArrowWhich(Navigator().screen_window, button, which) ? which : -1;
+  };
+}
+
 // The navigator's neighbours. Where the owner is not built yet the entry answers
 // its neutral value here (nothing done, false, 0, empty).
 void SetNavigatorDefaults(ScreenNeighbours& t) {
-  t.cheat_console_tick = [] {};
+  t.cheat_console_tick = &CheatConsoleTick;
   t.narrator_tick = &NarratorTick;
   t.product_filter_tick = [] {};
   t.watch_game_speed = &WatchGameSpeed;
@@ -46,12 +82,13 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.highlight_pie_entry = &HighlightPieEntry;
   t.choose_pie_entry = &ChoosePieEntry;
   t.camera_status_text = [] { return std::string(); };
-  t.credits_lines = [](uint32_t) { return false; };
+  t.credits_lines = &CreditsLines;
   t.give_text_field_input = [](uint32_t) {};
 
   t.is_move_tool_active = &IsMoveToolActive;
   t.build_cursor_active = &BuildCursorActive;
   t.is_unlimited_funds = &IsUnlimitedFunds;
+  t.read_family_funds = &ReadFamilyFunds;
   t.product_button_line = &ProductButtonLine;
   t.catalog_current_button = &CatalogCurrentButton;
 
@@ -78,11 +115,11 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.interest_level = [](uint32_t) -> int32_t { return 0; };
   t.family_item_member_ids = [](uint32_t) { return std::vector<int32_t>(); };
   t.family_item_name = [](uint32_t) { return std::string(); };
-  t.personality_value = [](uint32_t) -> int32_t { return 0; };
-  t.design_outfit_choice = [](uint32_t, int32_t, OutfitChoice&) { return false; };
-  t.current_outfit_index = [](uint32_t, OutfitChoice&) { return false; };
-  t.is_pet_select_dialog = [](uint32_t) { return false; };
-  t.describe_appearance = [](const std::string&) { return std::string(); };
+  t.personality_value = &PersonalityValue;
+  t.design_outfit_choice = &DesignOutfitChoice;
+  t.current_outfit_index = &CurrentOutfitIndex;
+  t.is_pet_select_dialog = &IsPetSelectDialog;
+  t.describe_appearance = &DescribeAppearance;
   t.read_action_queue = [](uint32_t) { return std::vector<ActionQueueEntry>(); };
   t.queue_entry_text = [](const ActionQueueEntry& e) { return e.text; };
   t.read_sim_mood = [](int32_t, int32_t&) { return false; };
@@ -122,6 +159,7 @@ ScreenNeighbours DefaultNeighbours() {
   table.is_product_button = &IsProductButton;
   table.read_product_button = &ReadProductButton;
   SetNavigatorDefaults(table);
+  SetActivationDefaults(table);
   return table;
 }
 

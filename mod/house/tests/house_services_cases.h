@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fakegame/fake_game.h"
+#include "fakegame/fake_lot.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/house/house_services.h"
@@ -52,6 +53,33 @@ TEST_F(HouseServices, UnbuiltServicesAnswerNeutrallyAndLeaveTheirOutputsAlone) {
   EXPECT_TRUE(reach.unreachable_ids.empty() && reach.unreachable_names.empty() && reach.unreached_rooms.empty());
   EXPECT_FALSE(CancelPlacement());
   EXPECT_FALSE(QueueBuildCursorStart(w_.NewWindow("ProductButton")));
+}
+
+TEST_F(HouseServices, TheFundsAreTheSimulatorsWhileAHouseholdIsLoaded) {
+  struct Case {
+    const char* what;
+    const char* simulator_class;  // null: no simulator
+    uint16_t no_family;
+    bool ok;
+    int32_t funds;
+  } cases[] = {
+      {"a household", "cSimulator", 0, true, 20000},
+      {"no household", "cSimulator", 1, false, 5},
+      {"another class", "cTSWin", 0, false, 5},
+      {"no simulator", nullptr, 0, false, 5},
+  };
+  for (const Case& c : cases) {
+    uint32_t simulator = 0;
+    if (c.simulator_class != nullptr) {
+      simulator = game_.NewObject(w_.Class(c.simulator_class, {}), 256);
+      game_.WriteU16(simulator + 80, c.no_family);
+      game_.WriteU32(simulator + 144, 20000);
+    }
+    game_.WriteU32(FakeGameRoot(game_) + 28, simulator);
+    int32_t funds = 5;
+    EXPECT_EQ(ReadFamilyFunds(funds), c.ok) << c.what;
+    EXPECT_EQ(funds, c.funds) << c.what;
+  }
 }
 
 }  // namespace house_cases

@@ -1,0 +1,123 @@
+// Create-a-Sim, appearance, cheat console and credits cases under Wine: real pages
+// below 4 GiB, the real exception guard and the system's code pages.
+#include <windows.h>
+
+#include "mod/core/speech/speech_client.h"
+#include "mod/screens/tests/cas_cheats_cases.h"
+
+namespace cas_cases {
+
+std::vector<std::string> SpokenTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& line : WaitingSpeechLines())
+    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
+  return texts;
+}
+void ClearSpoken() { ClearSpeechQueue(); }
+void UseJapaneseLeadBytes(bool) {}  // the system knows code page 932
+
+}  // namespace cas_cases
+
+#include "mod/core/entry.h"
+#include "win/speech_host.h"
+#include "win/temp_folder.h"
+
+namespace cas_cases {
+namespace {
+
+constexpr intptr_t kOwnModifiers = 1 << 25;  // the message carries its own modifier state
+
+void EndStartedHosts() {
+  const std::string mark = "started Vocadell (pid ";
+  for (const std::string& line : LogCapture::Snapshot()) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
+    if (process == nullptr) continue;
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+  }
+}
+
+void Key(uint32_t message, uint32_t virtual_key) {
+  intptr_t result = 0;
+  KR_OnMessage(nullptr, message, virtual_key, kOwnModifiers, &result);
+}
+
+void Press(uint32_t virtual_key, std::initializer_list<uint32_t> modifiers = {}) {
+  for (uint32_t m : modifiers) Key(WM_KEYDOWN, m);
+  Key(WM_KEYDOWN, virtual_key);
+  Key(WM_KEYUP, virtual_key);
+  for (uint32_t m : modifiers) Key(WM_KEYUP, m);
+}
+
+using EndToEnd = CheatTest;
+
+TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  c_.SetCommands({"aging", "klapaucius", "rosebud"});
+  c_.SetHelp({{"klapaucius", "klapaucius - adds money"}});
+  c_.Accept("klapaucius");
+  c_.SetFunds(20000);
+  c_.SetFundsChange(1000);
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  ASSERT_EQ(KR_Init(&record), 1);
+  CurrentCheatConsoleState() = CheatConsoleState{};
+
+  SetClockForTests(100000);
+  KR_OnTick();
+  Press('C', {VK_CONTROL, VK_SHIFT});
+  EXPECT_EQ(c_.show_calls(), 1);
+  EXPECT_TRUE(CheatConsoleActive());
+  for (uint64_t t = 30; t <= 750; t += 30) {
+    SetClockForTests(100000 + t);
+    KR_OnTick();
+  }
+  EXPECT_TRUE(WaitForHostLog(mod.path(), std::string("Spoke: ") + ModText(27)));
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: klapaucius, 2 of 3. adds money"));
+  Press(VK_END);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: rosebud, 3 of 3"));
+  Press(VK_HOME);
+  Press(VK_DOWN);
+  EXPECT_EQ(c_.set_texts().back(), "klapaucius");
+  Press(VK_RETURN);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cheat: klapaucius. funds $21,000, +$1,000"));
+  Press(VK_RETURN);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cheat: klapaucius. funds $22,000, +$1,000")) << "Enter again repeats";
+
+  // Control+Shift+F1: the English page of the mod folder's docs, through the shell once.
+  static std::vector<std::wstring> opened;
+  opened.clear();
+  // the page is looked for in the mod folder's docs for real; only the shell is faked
+  ASSERT_TRUE(CreateDirectoryW((mod.path() + L"\\docs").c_str(), nullptr));
+  HANDLE page = CreateFileW((mod.path() + L"\\docs\\en.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(page, INVALID_HANDLE_VALUE);
+  CloseHandle(page);
+  ManualPlatformHooks().open_page = [](const std::wstring& page) -> intptr_t {
+    opened.push_back(page);
+    return 42;
+  };
+  Press(VK_F1, {VK_CONTROL, VK_SHIFT});
+  ResetManualPlatform();
+  EXPECT_EQ(opened, std::vector<std::wstring>{mod.path() + L"\\docs\\en.html"});
+  KR_Shutdown();
+  const std::vector<std::string> lines = ReadHostLog(mod.path());
+  EndStartedHosts();
+  int help = 0;
+  for (const std::string& line : lines) help += line == std::string("Spoke: ") + ModText(27);
+  EXPECT_EQ(help, 1);
+  EXPECT_EQ(c_.runs().size(), 2u);
+}
+
+}  // namespace
+}  // namespace cas_cases
