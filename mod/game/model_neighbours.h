@@ -1,16 +1,26 @@
 // Calls from the game model into the later subsystems that own the operation (the
-// house tools, the screens' window and Sim readers). Each entry defaults to the
-// owner's function; tests put scripted answers in it.
+// house tools, the screens' window and Sim readers, the narration). Each entry
+// defaults to the owner's function; tests put scripted answers in it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "mod/house/reach_report.h"
 
 struct ModelNeighbours {
   bool (*is_move_tool_active)();                            // the game's current tool is the move tool
   int32_t (*object_sale_value)(uint32_t object);            // what the object sells for, 0 for nothing
   std::string (*neighbor_name_cached)(int32_t neighbor_id); // a Sim's name, empty for none
   uint32_t (*top_window)();                                 // the game's current top window
+  std::string (*last_balloon_words)(uint32_t object);       // words of its showing balloon, empty for none
+  std::vector<std::string> (*action_queue_lines)(int32_t neighbor_id);  // current action first
+  std::string (*describe_appearance)(const std::string& mesh_name);     // feature words, empty for none
+  void (*center_camera_on)(uint32_t object);
+  bool (*pie_menu_opened_since)(uint64_t since_ms);
+  void (*answer_next_pie_menu)(int32_t entry);  // the next pie menu within 3 s gets this entry
+  ReachReport (*compute_reach)(int32_t level);
 };
 
 // The one table; its defaults are set in model_neighbours_defaults.cpp.

@@ -1,7 +1,11 @@
 #include "mod/game/model_neighbours.h"
 
 #include "mod/house/house_services.h"
+#include "mod/narrator/narrator_services.h"
+#include "mod/screens/appearance.h"
 #include "mod/screens/game_windows.h"
+#include "mod/screens/live_controls.h"
+#include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
 
 namespace {
@@ -12,6 +16,13 @@ ModelNeighbours DefaultNeighbours() {
   table.object_sale_value = &ObjectSaleValue;
   table.neighbor_name_cached = &NeighborNameCached;
   table.top_window = &TopWindow;
+  table.last_balloon_words = &LastBalloonWords;
+  table.action_queue_lines = &ActionQueueLines;
+  table.describe_appearance = &DescribeAppearance;
+  table.center_camera_on = &CenterCameraOn;
+  table.pie_menu_opened_since = &PieMenuOpenedSince;
+  table.answer_next_pie_menu = &AnswerNextPieMenu;
+  table.compute_reach = &ComputeReach;
   return table;
 }
 

@@ -8,13 +8,7 @@
 #include <vector>
 
 #include "mod/house/catalog_product.h"
-
-// What a floor's flood leaves unreached.
-struct ReachReport {
-  std::vector<std::string> unreachable_names;  // each once
-  std::vector<int32_t> unreachable_ids;        // in the lot's object order
-  std::vector<int32_t> unreached_rooms;        // ascending
-};
+#include "mod/house/reach_report.h"
 
 bool BuildCursorActive();
 bool BuildCursorPosition(int32_t& tile_x, int32_t& tile_y, int32_t& level);

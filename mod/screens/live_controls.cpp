@@ -123,3 +123,5 @@ int CameraZoom() {
   const int32_t zoom = ReadIntOr(GameAddress(kGameCameraZoom), 0);
   return zoom >= kZoomFar && zoom <= kZoomClose ? zoom : 0;
 }
+
+void CenterCameraOn(uint32_t) {}

@@ -30,3 +30,6 @@ bool IsBuildPanelShown(uint32_t screen);
 uint32_t FindPeoplePanel(uint32_t screen);
 // 1 far, 2 medium, 3 close; 0 when unreadable or out of range.
 int CameraZoom();
+
+// Centres the game camera on an object or Sim. Not built yet: the camera stays.
+void CenterCameraOn(uint32_t object);

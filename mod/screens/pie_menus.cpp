@@ -23,3 +23,7 @@ std::vector<std::string> PieMenuEntries(uint32_t pie_menu) {
   for (uint64_t at = begin; at < end; at += kEntryBytes) entries.push_back(ReadGameStringUtf8(static_cast<uint32_t>(at)));
   return entries;
 }
+
+bool PieMenuOpenedSince(uint64_t) { return false; }
+
+void AnswerNextPieMenu(int32_t) {}

@@ -9,6 +9,8 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
+#include "mod/game/lot_browser.h"
+#include "mod/game/lot_lists.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/game/object_calls.h"
 #include "mod/game/object_names.h"
@@ -194,6 +196,8 @@ FakeGame::~FakeGame() {
   ClearObjectReaderCaches();
   ClearObjectNameCaches();
   ClearObjectCallState();
+  ClearLotSnapshotCache();
+  ResetLotBrowser();
   RestoreModelNeighbours();
   ClearClockForTests();
   ClearFakeGameFunctions();

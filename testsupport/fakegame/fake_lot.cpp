@@ -216,10 +216,14 @@ void FakeLot::InstallWalls() {
 void FakeLot::SetWalls(int32_t x, int32_t y, int32_t level, const FakeWalls& walls) { walls_[{x, y, level}] = walls; }
 
 void FakeLot::InstallRooms() {
+  // H is shared with the object module at H +20: kept when the objects made it.
   const uint32_t root = FakeGameRoot(game_);
-  const uint32_t holder = game_.Alloc(64);
+  uint32_t holder = game_.ReadU32(root);
+  if (holder == 0) {
+    holder = game_.Alloc(64);
+    game_.WriteU32(root, holder);
+  }
   manager_ = game_.Alloc(32);
-  game_.WriteU32(root, holder);
   game_.WriteU32(holder + 36, manager_);
   game_.OnGameCall(kRoomFind, [this](const GameCall& call) -> uint32_t {
     ++room_calls_;

@@ -18,3 +18,11 @@ std::string ConvertCodePage(std::string_view text, uint32_t source_code_page, ui
 }
 
 bool IsLeadByte(uint8_t byte) { return FakeLeadBytes().test(byte); }
+
+// ASCII letters lower-cased; other bytes kept (no accents to drop natively).
+std::string SearchKey(std::string_view text) {
+  std::string key(text);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}

@@ -1,5 +1,6 @@
 // Stand-ins for the platform's code-page functions in native tests: conversions copy
-// the bytes and are recorded; lead bytes are whatever the test marks.
+// the bytes and are recorded; lead bytes are whatever the test marks; search keys
+// fold ASCII case only.
 #pragma once
 
 #include <bitset>

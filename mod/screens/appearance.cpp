@@ -1,0 +1,3 @@
+#include "mod/screens/appearance.h"
+
+std::string DescribeAppearance(const std::string&) { return {}; }
