@@ -5,6 +5,7 @@
 #include "mod/screens/appearance.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/live_controls.h"
+#include "mod/screens/navigator.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
 
@@ -23,6 +24,9 @@ ModelNeighbours DefaultNeighbours() {
   table.pie_menu_opened_since = &PieMenuOpenedSince;
   table.answer_next_pie_menu = &AnswerNextPieMenu;
   table.compute_reach = &ComputeReach;
+  table.build_cursor_position = &BuildCursorPosition;
+  table.map_cursor = &MapCursor;
+  table.is_live_view = &IsLiveView;
   return table;
 }
 

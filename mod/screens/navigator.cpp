@@ -4,3 +4,4 @@
 
 void ResetUiState() { ClearReviewLists(); }
 void TickUi() {}
+bool IsLiveView() { return false; }

@@ -4,3 +4,5 @@
 // Puts the state of screens, house, narrator and the review lists back to defaults.
 void ResetUiState();
 void TickUi();
+// Whether the lot's live view is the screen showing. Until the navigator lands: false.
+bool IsLiveView();

@@ -26,7 +26,17 @@
 #include "mod/game/footprints.h"
 #include "mod/game/house_files.h"
 #include "mod/game/house_ratings.h"
-#include "mod/game/objects.h"
+#include "mod/core/speech/review_lists.h"
+#include "mod/core/text/language.h"
+#include "mod/core/text/message_ids.h"
+#include "mod/core/text/text_utils.h"
+#include "mod/game/lot_lists.h"
+#include "mod/game/model_neighbours.h"
+#include "mod/game/room_description.h"
+
+// What was spoken since the last ForgetSpoken (each program defines how).
+std::vector<std::string> SpokenTexts();
+void ForgetSpoken();
 
 namespace house_cases {
 
@@ -324,6 +334,240 @@ TEST_F(Footprints, RandomSlotSetsNeverGiveAFootprintTileOrOneTwice) {
         EXPECT_FALSE(access[j].x == access[i].x && access[j].y == access[i].y) << round;
     }
   }
+}
+
+// ---- the room description ----
+
+// The compass words and the wall-side words given different texts, so that a wall
+// named with the wrong id shows.
+const TranslationPair kSideWords[] = {
+    {143, "compass N"}, {144, "compass NE"}, {145, "compass E"},   {146, "compass SE"},  {147, "compass S"},
+    {148, "compass SW"}, {149, "compass W"}, {150, "compass NW"}, {459, "wall N"},       {460, "wall E"},
+    {461, "wall S"},     {462, "wall W"}};
+const TranslationTable kSideTable = {kSideWords, sizeof kSideWords / sizeof kSideWords[0]};
+
+struct RoomScript {
+  bool live = true;
+  bool cursor = false;
+  bool map = false;
+  int32_t cursor_at[3] = {};
+  int32_t map_at[3] = {};
+};
+inline RoomScript g_room;
+
+inline std::string T(int id) { return ModText(id); }
+template <class... Args>
+std::string F(int id, const Args&... args) {
+  return FormatString(ModText(id), args...);
+}
+
+// A 16-tile lot: the kitchen (room 1) at x 0-3, y 0-3, the hall (room 2) at x 4-7,
+// y 0-3, the garden (room 3, outside) everywhere else.
+class RoomTest : public HouseTest {
+ protected:
+  void SetUp() override {
+    HouseTest::SetUp();
+    LoadTranslation(&kSideTable);
+    ForgetSpoken();
+    ClearDetails();
+    g_room = RoomScript{};
+    ModelNeighbours& n = GameModelNeighbours();
+    n.is_live_view = [] { return g_room.live; };
+    n.build_cursor_position = [](int32_t& x, int32_t& y, int32_t& level) {
+      if (!g_room.cursor) return false;
+      x = g_room.cursor_at[0], y = g_room.cursor_at[1], level = g_room.cursor_at[2];
+      return true;
+    };
+    n.map_cursor = [](int32_t& x, int32_t& y, int32_t& level) {
+      if (!g_room.map) return false;
+      x = g_room.map_at[0], y = g_room.map_at[1], level = g_room.map_at[2];
+      return true;
+    };
+    n.object_sale_value = [](uint32_t) { return 0; };
+    n.last_balloon_words = [](uint32_t) { return std::string(); };
+    n.is_move_tool_active = [] { return false; };
+    lot_.InstallRooms();
+    lot_.InstallWalls();
+    lot_.AddRoomRecord(1, {32});
+    lot_.AddRoomRecord(2, {32});
+    FakeRoom garden;
+    garden.area = 448;
+    garden.outside = true;
+    lot_.AddRoomRecord(3, garden);
+    lot_.FillRooms(1, 3);
+    for (int32_t x = 0; x < 8; ++x)
+      for (int32_t y = 0; y < 4; ++y) lot_.SetRoom(1, x, y, x < 4 ? 1 : 2);
+  }
+  void TearDown() override {
+    RestoreModelNeighbours();
+    LoadTranslation(nullptr);
+    HouseTest::TearDown();
+  }
+
+  uint32_t Thing(const std::string& name, int32_t x, int32_t y, int32_t facing = 0) {
+    FakeObjectSpec spec;
+    spec.definition = objects_.Definition({name, 0, {{9, 4}}});
+    spec.x = x * 16 + 8;
+    spec.y = y * 16 + 8;
+    spec.data = {{1, static_cast<int16_t>(facing)}};
+    return objects_.Add(spec);
+  }
+  uint32_t Portal(bool door, int32_t x, int32_t y, int32_t facing) {
+    FakeObjectSpec spec;
+    spec.kind = FakeObjectKind::kPortal;
+    spec.definition = objects_.Definition({door ? "Door - Wood" : "Window - Plain", 0, {{9, 8}}});
+    spec.x = x * 16 + 8;
+    spec.y = y * 16 + 8;
+    spec.data = {{1, static_cast<int16_t>(facing)}, {8, static_cast<int16_t>(door ? 0x10 : 0)}};
+    return objects_.Add(spec);
+  }
+  void Sim(int32_t x, int32_t y) {
+    FakeObjectSpec spec;
+    spec.kind = FakeObjectKind::kPerson;
+    spec.definition = objects_.Definition({"Bob", 0, {{9, 2}}});
+    spec.x = x * 16 + 8;
+    spec.y = y * 16 + 8;
+    spec.person_flags = 0x02 | 0x08;
+    objects_.Add(spec);
+  }
+  void Wall(int32_t x, int32_t y, uint32_t mask) { lot_.SetWalls(x, y, 1, {mask, {}}); }
+  static std::vector<std::string> Details() { return CurrentReviewLists().lists[0].lines; }
+  static std::string Head(const std::vector<std::string>& lines, size_t count) {
+    std::string spoken;
+    for (size_t i = 0; i < count; ++i) spoken += lines[i] + ". ";
+    return spoken + T(kMsgControlUpSaysWhat);
+  }
+  std::string Name(uint32_t object) {
+    ObjectInfo info;
+    EXPECT_TRUE(ReadObjectInfo(object, info));
+    return ObjectDisplayName(info);
+  }
+  std::string HallName() { return F(kMsgEmptyRoomTiles, 16); }
+
+  FakeLot lot_{game_, 16};
+};
+
+TEST_F(RoomTest, TheGardenHasItsShortLineADoorsLineAndNoWindowsLine) {
+  Sim(10, 10);
+  Portal(true, 5, 3, 6);  // the front door on the hall's tile, facing into the hall
+  Wall(5, 3, 0x04);
+  DescribeRoom();
+  const std::vector<std::string> expected = {F(kMsgTiles5, T(kMsgOutside), 256 - 32),
+                                             F(kMsgDoors, F(kMsgWall, T(kMsgNorth2), HallName())),
+                                             T(kMsgNothingYet)};
+  EXPECT_EQ(Details(), expected);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{Head(expected, 2)});
+}
+
+TEST_F(RoomTest, TheKitchenHallDoorIsInTheKitchensEastWallWhicheverWayItFaces) {
+  Sim(1, 1);
+  Thing("Fridge", 0, 0);
+  const uint32_t first = Portal(true, 3, 1, 0);
+  Wall(3, 1, 0x08);
+  Portal(true, 1, 2, 0);  // a door standing inside the kitchen
+  Wall(1, 2, 0x08);
+  Portal(false, 0, 2, 4);  // a window in the kitchen's west wall, to the lot's edge
+  Wall(0, 2, 0x02);
+  DescribeRoom();
+  const std::string door = F(kMsgWall, T(kMsgEast2), HallName());
+  std::vector<std::string> details = Details();
+  ASSERT_GE(details.size(), 3u);
+  EXPECT_EQ(details[1], F(kMsgDoors, door));
+  EXPECT_EQ(details[2], F(kMsgWindows, F(kMsgWall, T(kMsgWest2), T(kMsgOutside))));
+  // The same door on the hall's tile facing the hall.
+  objects_.SetData(first, 1, 4);
+  objects_.SetPlacement(first, 4, 1, 1);
+  Wall(3, 1, 0);
+  Wall(4, 1, 0x02);
+  ClearDetails();
+  DescribeRoom();
+  details = Details();
+  ASSERT_GE(details.size(), 2u);
+  EXPECT_EQ(details[1], F(kMsgDoors, door));
+}
+
+TEST_F(RoomTest, ThingsAlongWallsAndInTheMiddleInGroupsOfFive) {
+  Sim(6, 1);
+  std::vector<std::string> middle;
+  for (int i = 0; i < 6; ++i)
+    middle.push_back(Name(Thing("Chair " + std::string(1, static_cast<char>('A' + i)), 1 + i % 3, 1 + i / 3)));
+  middle.push_back(Name(Thing("Table", 2, 3)));
+  const uint32_t north_a = Thing("Dining Chair", 1, 0, 2);
+  Thing("Dining Chair", 2, 0, 2);
+  Wall(1, 0, 0x01);
+  Wall(2, 0, 0x01);
+  g_room.cursor = true;
+  g_room.cursor_at[0] = 2, g_room.cursor_at[1] = 2, g_room.cursor_at[2] = 1;
+  DescribeRoom();
+  const std::vector<std::string> details = Details();
+  ASSERT_EQ(details.size(), 6u);
+  EXPECT_EQ(details[0], F(kMsgTiles6, RoomSizeText(BuildLotRooms(ListLotObjects()), 1), 4, 4, 16, 0, 0, 3, 3));
+  EXPECT_EQ(details[1], T(kMsgNoDoors));
+  EXPECT_EQ(details[2], T(kMsgNoWindows));
+  EXPECT_EQ(details[3], F(kMsgAlongWall, T(kMsgNorth2), Name(north_a)));
+  EXPECT_EQ(details[4], F(kMsgMiddle, JoinItems({middle.begin(), middle.begin() + 5})));
+  EXPECT_EQ(details[5], F(kMsgMiddle, JoinItems({middle.begin() + 5, middle.end()})));
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{Head(details, 3)});
+}
+
+TEST_F(RoomTest, AnEmptyRoomStatesItsTilesTwiceAndSaysNothingIsInIt) {
+  Sim(10, 10);
+  g_room.map = true;
+  g_room.map_at[0] = 6, g_room.map_at[1] = 1, g_room.map_at[2] = 1;
+  DescribeRoom();
+  const std::vector<std::string> expected = {F(kMsgTiles6, HallName(), 4, 4, 16, 4, 0, 7, 3), T(kMsgNoDoors),
+                                             T(kMsgNoWindows), T(kMsgNothingYet)};
+  EXPECT_EQ(Details(), expected);
+}
+
+TEST_F(RoomTest, TheBuildCursorThenTheMapThenTheSim) {
+  Sim(6, 1);
+  g_room.map = true;
+  g_room.map_at[0] = 10, g_room.map_at[1] = 10, g_room.map_at[2] = 1;
+  g_room.cursor = true;
+  g_room.cursor_at[0] = 1, g_room.cursor_at[1] = 1, g_room.cursor_at[2] = 1;
+  const std::string kitchen = F(kMsgEmptyRoomTiles, 16);
+  struct Case {
+    bool cursor, map;
+    std::string first;
+  } cases[] = {{true, true, F(kMsgTiles6, kitchen, 4, 4, 16, 0, 0, 3, 3)},
+               {false, true, F(kMsgTiles5, T(kMsgOutside), 224)},
+               {false, false, F(kMsgTiles6, RoomSizeText(BuildLotRooms(ListLotObjects()), 2), 4, 4, 16, 4, 0, 7, 3)}};
+  for (const Case& c : cases) {
+    g_room.cursor = c.cursor;
+    g_room.map = c.map;
+    DescribeRoom();
+    ASSERT_FALSE(Details().empty());
+    EXPECT_EQ(Details()[0], c.first) << c.cursor << c.map;
+  }
+}
+
+TEST_F(RoomTest, RefusalsAreSpokenAndLeaveTheDetails) {
+  SetDetails({"earlier"});
+  struct Case {
+    const char* what;
+    bool live, sim, cursor_upstairs;
+    int message;
+  } cases[] = {{"not the live view", false, true, false, kMsgNotLot},
+               {"no Sim and no cursor", true, false, false, kMsgNoSimSelected},
+               {"a tile of no room", true, false, true, kMsgNoRoomHere}};
+  for (const Case& c : cases) {
+    g_room = RoomScript{};
+    g_room.live = c.live;
+    if (c.cursor_upstairs) {
+      g_room.cursor = true;
+      g_room.cursor_at[0] = 1, g_room.cursor_at[1] = 1, g_room.cursor_at[2] = 2;
+    }
+    ForgetSpoken();
+    DescribeRoom();
+    EXPECT_EQ(SpokenTexts(), std::vector<std::string>{T(c.message)}) << c.what;
+    EXPECT_EQ(Details(), std::vector<std::string>{"earlier"}) << c.what;
+  }
+  g_room = RoomScript{};
+  objects_.RemoveModule();
+  ForgetSpoken();
+  DescribeRoom();
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{T(kMsgNotLot)});
 }
 
 }  // namespace house_cases
