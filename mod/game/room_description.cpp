@@ -169,8 +169,9 @@ void DescribeRoom() {
         FormatString(ModText(kMsgAlongWall), ModText(WallSideTable[side].message), JoinItems(along[side])));
   }
   for (size_t i = 0; i < middle.size(); i += kMiddleGroup) {
+    const size_t end = std::min(middle.size(), i + kMiddleGroup);
     const std::vector<std::string> group(middle.begin() + static_cast<std::ptrdiff_t>(i),
-                                         middle.begin() + static_cast<std::ptrdiff_t>(std::min(middle.size(), i + kMiddleGroup)));
+                                         middle.begin() + static_cast<std::ptrdiff_t>(end));
     lines.push_back(FormatString(ModText(kMsgMiddle), JoinItems(group)));
   }
   if (lines.size() == head) lines.push_back(ModText(kMsgNothingYet));

@@ -169,7 +169,9 @@ TEST_F(HouseFiles, ADamagedBlockEndsTheListThere) {
     ObjectBlock damaged;
     std::string log;
   } cases[] = {
-      {"w11 names another object", {6, 2, 16, 16, 2, 0, {}, 44}, "house files: the block of object 6 reads as object 44"},
+      {"w11 names another object",
+       {6, 2, 16, 16, 2, 0, {}, 44},
+       "house files: the block of object 6 reads as object 44"},
       {"m = 1001", {6, 2, 16, 16, 2, 1001, {}}, ""},
       {"end past the body", {6, 2, 16, 16, 2, 0, {}, -1, 1 << 20}, ""},
       {"end at the block's start + 4", {6, 2, 16, 16, 2, 0, {}, -1, 0}, ""},
