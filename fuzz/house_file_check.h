@@ -19,7 +19,9 @@ inline std::string CheckFloor(const HouseFloor& floor) {
   if (floor.grid_a.empty() && floor.grid_b.empty() && floor.grid_c.empty()) return {};
   const size_t cells = static_cast<size_t>(floor.width) * static_cast<size_t>(floor.width);
   if (floor.width < 1 || floor.width > 256) return "a floor width outside 1 to 256";
-  if (floor.grid_a.size() != cells * 8 || floor.grid_b.size() != cells || floor.grid_c.size() != cells)
+  // Grid B's cell size is not checked by the reader: any whole number of bytes a cell.
+  if (floor.grid_a.size() != cells * 8 || floor.grid_b.size() % cells != 0 || floor.grid_b.size() < cells ||
+      floor.grid_c.size() != cells)
     return "a grid of another size than its width says";
   return {};
 }
