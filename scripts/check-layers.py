@@ -42,6 +42,7 @@ SEAM_DEFAULTS = {
     "mod/screens/screen_neighbours_defaults.cpp",
     "mod/game/model_neighbours_defaults.cpp",
     "mod/core/key_handlers_defaults.cpp",
+    "mod/core/detour_neighbours_defaults.cpp",
 }
 # Plain records of the screen model that the game model's lot browser fills, the
 # catalogue product that the screens read through their seam table, and the reach

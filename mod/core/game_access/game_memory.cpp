@@ -13,7 +13,8 @@ constexpr uint32_t kLowestReadable = 0x10000;
 constexpr uint32_t kPeHeaderOffsetField = 0x3C;
 constexpr uint32_t kSizeOfImageInPeHeader = 0x50;
 
-// The Part's validity rules on a size and capacity already read.
+// A game string is plausible only with a size within bounds and a capacity of at
+// least the inline buffer's 15 bytes that holds the size; anything else is garbage.
 bool LooksLikeGameString(uint32_t size, uint32_t capacity) {
   return size > 0 && size <= kGameStringMaxBytes && capacity >= 15 && size <= capacity;
 }

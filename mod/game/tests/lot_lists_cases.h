@@ -459,6 +459,28 @@ TEST_F(LotBrowsing, TheCurrentThingGoesAtOnceAndANewLotStartsAfresh) {
   EXPECT_FALSE(HasCurrentLotObject());
 }
 
+TEST_F(LotBrowsing, GoneMembersAndRoomsLeaveEmptyGroupsUntilLeft) {
+  Sim("Bob", 6, 2);
+  table_ = Thing("Table", 2, 2, 0x02);
+  chair1_ = Thing("Chair", 1, 2, 0x01);
+  chair2_ = Thing("Chair", 3, 2, 0x01);
+  SetGroupSelection(kGroupThingsByKind, 3);
+  BuildKindGroups();
+  ASSERT_TRUE(EnterAlikeGroup(kGroupThingsByKind, IdOf(chair2_)));
+  objects_.SetObjectCount(2);  // both chairs gone
+  InvalidateLotObjects();
+  const ScreenGroup opened = BuildKindGroups();
+  EXPECT_TRUE(opened.items.empty());
+  EXPECT_EQ(GroupTitle(kGroupThingsByKind), "Chair, " + F(kMsgAlike, 2));
+  EXPECT_EQ(TakeGroupSelection(kGroupThingsByKind), IdOf(chair2_));
+  EXPECT_TRUE(BuildKindGroups().items.empty());  // seating is empty now
+  EXPECT_TRUE(ObjectItemDetailLines(12345).empty());
+
+  SetGroupSelection(kGroupThingsByRoom, 500 + 1);
+  EXPECT_EQ(GroupTitle(kGroupThingsByRoom), "");
+  EXPECT_TRUE(BuildRoomGroups().items.empty());
+}
+
 TEST_F(LotBrowsing, NoLotGivesEmptyGroups) {
   House();
   objects_.RemoveModule();
