@@ -248,6 +248,12 @@ TEST_F(HouseFiles, FloorsAndTheirFailures) {
   ASSERT_EQ(plan.objects.size(), 1u);
   EXPECT_EQ(plan.objects[0].definition, 0u);
 
+  // Grid B's cell size is not checked: a floor grid of two bytes a cell is taken.
+  IffChunkMap wide_floor = chunks;
+  wide_floor[{"Arry", 1}] = ArryGrid(8, 2, {});
+  ASSERT_TRUE(HousePlanFromChunks(wide_floor, 3, nullptr, &plan));
+  EXPECT_EQ(plan.floors[0].grid_b.size(), 128u);
+
   // Grid A with 4 bytes a cell.
   LogCapture::Clear();
   IffChunkMap narrow = chunks;
