@@ -32,6 +32,10 @@ LotFollower g_lot;
 
 bool LowBit(const ObjectInfo& thing, uint16_t bit) { return !thing.is_person && (thing.function_flags & bit) != 0; }
 
+using DistanceKey = std::pair<double, size_t>;  // distance, place in the input
+
+bool NearerKey(const DistanceKey& a, const DistanceKey& b) { return a.first < b.first; }
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -151,11 +155,10 @@ double TileDistance(const ObjectInfo& a, const ObjectInfo& b) {
 
 void SortNearestFirst(std::vector<ObjectInfo>& things, const ObjectInfo* reference) {
   if (reference == nullptr || things.size() < 2) return;
-  std::vector<std::pair<double, size_t>> keys;
+  std::vector<DistanceKey> keys;
   keys.reserve(things.size());
   for (size_t i = 0; i < things.size(); ++i) keys.emplace_back(TileDistance(things[i], *reference), i);
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a.first < b.first; });
+  std::stable_sort(keys.begin(), keys.end(), &NearerKey);
   std::vector<ObjectInfo> sorted;
   sorted.reserve(things.size());
   for (const auto& key : keys) sorted.push_back(things[key.second]);
@@ -181,7 +184,7 @@ std::vector<ObjectInfo> ObjectsOfRoom(const LotSnapshot& snapshot, int32_t room_
 
 std::vector<NamedRoom> RoomsWithObjects(const LotSnapshot& snapshot) {
   const ObjectInfo* reference = SnapshotReference(snapshot);
-  std::vector<std::pair<double, size_t>> keys;
+  std::vector<DistanceKey> keys;
   keys.reserve(snapshot.rooms.size());
   for (size_t i = 0; i < snapshot.rooms.size(); ++i) {
     double nearness = kFarAway;
@@ -191,8 +194,7 @@ std::vector<NamedRoom> RoomsWithObjects(const LotSnapshot& snapshot) {
     }
     keys.emplace_back(nearness, i);
   }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a.first < b.first; });
+  std::stable_sort(keys.begin(), keys.end(), &NearerKey);
   std::vector<NamedRoom> rooms;
   rooms.reserve(keys.size());
   for (const auto& key : keys) rooms.push_back(snapshot.rooms[key.second]);

@@ -58,7 +58,8 @@ std::string ListObjectInteractions(const ObjectInfo& thing) {
   const int32_t kind = PersonKind(sim);
   std::vector<std::string> allowed;
   std::vector<std::string> refused;
-  for (const InteractionEntry& entry : entries) AddOnce(InteractionAvailable(kind, entry) ? allowed : refused, entry.name);
+  for (const InteractionEntry& entry : entries)
+    AddOnce(InteractionAvailable(kind, entry) ? allowed : refused, entry.name);
   std::string result = ModText(kMsgNoInteractions);
   if (!refused.empty()) result += ". " + FormatString(ModText(RefusedListMessage(kind)), JoinWithCommas(refused));
   if (!allowed.empty()) result += ". " + FormatString(ModText(kMsgNotAvailableRightNow), JoinWithCommas(allowed));

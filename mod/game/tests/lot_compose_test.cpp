@@ -62,7 +62,8 @@ TEST(LotRoomKinds, FirstRuleThatAppliesDecides) {
     LotRoom room;
     int32_t kind;
   } cases[] = {
-      {"counters 0, fridge and toilet", Room(1, 1, {{"Fridge - Cheap", 0x01}, {"Toilet - Hygeia", 0x04}}), kMsgBathroom},
+      {"counters 0, fridge and toilet", Room(1, 1, {{"Fridge - Cheap", 0x01}, {"Toilet - Hygeia", 0x04}}),
+       kMsgBathroom},
       {"two-bit chair and a study lamp", Room(1, 1, {{"Chair", 0x08 | 0x20}, {"Lamp - Study", 0x80}}), kMsgStudy},
       {"only a pet thing", Room(1, 1, {{"Pet - Bowl", 0x08}}), kMsgRoom},
       {"one living and one dining thing", Room(1, 1, {{"Sofa", 0x08}, {"Table", 0x20}}), kMsgLivingRoom},
@@ -250,7 +251,10 @@ TEST(LotFolding, OneEntryPerNameUnlessPersonOrMoveTool) {
 TEST(LotSearch, BeginningThenLaterWordThenAnywhere) {
   std::vector<AlikeGroup> groups;
   int32_t id = 0;
-  for (const char* name : {"couch", "arm chair", "Chair", "table", "ch"}) groups.push_back({At(++id, 0, 0), {id}, name});
+  for (const char* name : {"couch", "arm chair", "Chair", "table", "ch"}) {
+    ++id;
+    groups.push_back({At(id, 0, 0), {id}, name});
+  }
   struct Case {
     std::string key;
     std::vector<std::string> names;
@@ -307,7 +311,8 @@ TEST_F(LotCaptions, DistanceAndDirectionFromTheSelectedSim) {
       {"south-west", At(1, 128, 192), F(kMsgTiles2, 3, T(kMsgSouthWest))},
       {"right above", At(1, 160, 160, 2), T(kMsgRightHere) + ", " + T(kMsgAnotherFloor)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Caption(Group(c.thing, "lamp"), {}, kCaptionModeByRoom), "lamp, " + c.tail) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(Caption(Group(c.thing, "lamp"), {}, kCaptionModeByRoom), "lamp, " + c.tail) << c.what;
   int32_t seen[8] = {};
   const ObjectInfo centre = At(1, 0, 0);
   const int32_t steps[8][2] = {{16, 0}, {16, -16}, {0, -16}, {-16, -16}, {-16, 0}, {-16, 16}, {0, 16}, {16, 16}};

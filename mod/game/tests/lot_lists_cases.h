@@ -238,16 +238,14 @@ TEST_F(LotSnapshots, WithoutASelectedSimEverythingKeepsTheGamesOrder) {
 TEST_F(LotSnapshots, ProblemsByStateNameAndBalloon) {
   House();
   const uint32_t pile = Thing("Trash Pile - Big", 9, 9);
-  const uint32_t piles = Thing("Trash Piles", 9, 10);
-  const uint32_t controller = Thing("Fire - Controller", 9, 11);
+  Thing("Trash Piles", 9, 10);  // neither is a problem
+  Thing("Fire - Controller", 9, 11);
   const uint32_t flies = Thing("Garbage", 9, 12);
   g_script.balloons[flies] = T(kMsgFlies);
   objects_.SetData(table_, kDataBroken, 1);
   objects_.SetData(fridge_, kDataDirt, 401);
   EXPECT_EQ(Ids(ObjectsOfCategory(LotObjects(), 1)),
             (std::vector<int32_t>{IdOf(table_), IdOf(fridge_), IdOf(pile), IdOf(flies)}));
-  (void)piles;
-  (void)controller;
 }
 
 TEST_F(LotSnapshots, FoldingSearchAndTheMoveTool) {
