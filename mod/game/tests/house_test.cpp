@@ -3,6 +3,7 @@
 // cases, the neighbourhood folder over the platform stand-ins.
 #include "mod/game/tests/house_cases.h"
 
+#include "native/fake_address_space.h"
 #include "native/fake_game_files.h"
 #include "native/fake_house_files.h"
 #include "native/fake_language_platform.h"
@@ -44,6 +45,28 @@ TEST_F(NeighborhoodFolders, SavedGamesWhenItsNeighbourhoodFileIsThereElseTheGame
   FakeSavedGamesFolder().clear();
   FakeGameRegistry().clear();
   EXPECT_EQ(NeighborhoodFolder().wstring(), L"C:\\Games\\The Sims\\UserData\\");
+}
+
+TEST_F(TypeTable, TheWalkIsBoundedByTheCount) {
+  house_.AddType(0x100, 0xD100);
+  house_.AddType(0x200, 0xD200);
+  house_.AddType(0x300, 0xD300);
+  house_.MakeTypeListCyclic();
+  struct Case {
+    uint32_t count;
+    uint64_t most_reads;
+  } cases[] = {
+      // The root, the table, the count, the head and its link; then three reads a node.
+      {kMaxGameTypeNodes, 5},
+      {2, 5 + 3 * 3},
+      {1000, 5 + 1001 * 3},
+  };
+  for (const Case& c : cases) {
+    house_.SetTypeCount(c.count);
+    const uint64_t before = FakeAccessCount();
+    ObjectTypeByGuid(0x100);
+    EXPECT_LE(FakeAccessCount() - before, c.most_reads) << c.count;
+  }
 }
 
 }  // namespace house_cases
