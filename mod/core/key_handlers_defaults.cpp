@@ -1,6 +1,7 @@
 #include "mod/core/key_handlers.h"
 
 #include "mod/core/speech/review_lists.h"
+#include "mod/game/room_description.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/activation.h"
@@ -70,7 +71,7 @@ KeyHandlers Defaults() {
 
   t.has_current_lot_object = [] { return false; };
   t.walk_to_current_object = [] {};
-  t.describe_room = [] {};
+  t.describe_room = &DescribeRoom;
 
   t.speak_sim_status = &SpeakSimStatus;
   t.toggle_narrator_level = &ToggleNarratorLevel;

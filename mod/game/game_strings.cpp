@@ -28,7 +28,7 @@ GameStrings g_strings;
 
 void OverrideGameModulePath(const std::filesystem::path& module_path) { g_strings.module_override = module_path; }
 
-std::filesystem::path GameDataPath(const std::string& file_name) {
+std::filesystem::path GameFolderPath() {
   const std::filesystem::path module =
       g_strings.module_override.empty() ? GameModulePath() : g_strings.module_override;
   // Taken apart in the path's own characters (wide on Windows), so nothing is
@@ -38,8 +38,12 @@ std::filesystem::path GameDataPath(const std::string& file_name) {
   const Text& text = module.native();
   const Char separators[] = {Char('\\'), Char('/'), Char(0)};
   const size_t separator = text.find_last_of(separators);
-  Text path = separator == Text::npos ? Text() : text.substr(0, separator + 1);
-  for (const char c : std::string("GameData\\")) path.push_back(Char(c));
+  return separator == Text::npos ? Text() : text.substr(0, separator + 1);
+}
+
+std::filesystem::path GameDataPath(const std::string& file_name) {
+  std::filesystem::path::string_type path = GameFolderPath().native();
+  for (const char c : std::string("GameData\\")) path.push_back(static_cast<std::filesystem::path::value_type>(c));
   return std::filesystem::path(path) += std::filesystem::u8path(file_name);
 }
 

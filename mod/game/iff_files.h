@@ -54,6 +54,8 @@ std::vector<std::string> DecodeStr(const StrListBody& body, uint8_t language_cod
 // The running game's folder, "GameData\" and the name; "GameData\" and the name
 // when the module path has no separator.
 std::filesystem::path GameDataPath(const std::string& file_name);
+// The running game's folder with its trailing separator; empty without one.
+std::filesystem::path GameFolderPath();
 // The whole file; false when it cannot be opened or read, or is larger than
 // kMaxGameFileBytes.
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<uint8_t>* bytes);

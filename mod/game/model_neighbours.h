@@ -21,6 +21,11 @@ struct ModelNeighbours {
   bool (*pie_menu_opened_since)(uint64_t since_ms);
   void (*answer_next_pie_menu)(int32_t entry);  // the next pie menu within 3 s gets this entry
   ReachReport (*compute_reach)(int32_t level);
+  // The build cursor's and the house map's tile and level; false (nothing written)
+  // while they are off.
+  bool (*build_cursor_position)(int32_t& tile_x, int32_t& tile_y, int32_t& level);
+  bool (*map_cursor)(int32_t& tile_x, int32_t& tile_y, int32_t& level);
+  bool (*is_live_view)();
 };
 
 // The one table; its defaults are set in model_neighbours_defaults.cpp.

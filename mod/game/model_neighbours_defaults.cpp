@@ -24,6 +24,9 @@ ModelNeighbours DefaultNeighbours() {
   table.pie_menu_opened_since = &PieMenuOpenedSince;
   table.answer_next_pie_menu = &AnswerNextPieMenu;
   table.compute_reach = &ComputeReach;
+  table.build_cursor_position = &BuildCursorPosition;
+  table.map_cursor = &MapCursor;
+  table.is_live_view = &IsLiveView;
   return table;
 }
 
