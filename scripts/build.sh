@@ -4,7 +4,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("$@")
 ((${#presets[@]})) || presets=(linux win32 win64)
+# The installer built by win64 carries win32's libraries: win32 goes first.
+if [[ " ${presets[*]} " == *" win64 "* ]]; then
+  ordered=()
+  for p in "${presets[@]}"; do [ "$p" = win64 ] || [ "$p" = win32 ] || ordered+=("$p"); done
+  presets=("${ordered[@]}" win32 win64)
+fi
 for p in "${presets[@]}"; do
-  [ -f "build/$p/build.ninja" ] || cmake --preset "$p" >/dev/null
+  args=()
+  if [ "$p" = win64 ]; then
+    # The installer's decompression libraries for mingw (cached after the first run).
+    deps=$(./scripts/build-win-deps.sh | tail -n1)
+    args=(-DKR_WIN_DEPS_PREFIX="$deps")
+    if [ -f build/win64/CMakeCache.txt ] && ! grep -qxF "KR_WIN_DEPS_PREFIX:PATH=$deps" build/win64/CMakeCache.txt; then
+      cmake --preset "$p" "${args[@]}" >/dev/null
+    fi
+  fi
+  [ -f "build/$p/build.ninja" ] || cmake --preset "$p" "${args[@]}" >/dev/null
   cmake --build --preset "$p"
 done

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Builds the installer's decompression libraries that Debian has no mingw package
+# for (bzip2, xz-utils' liblzma, zstd) as static x86_64 mingw libraries, from
+# Debian's own source packages, into a cache outside the checkout. Prints the
+# install prefix (include/, lib/) on its last line.
+#
+# Sources come through a private apt list and state (deb-src of the machine's own
+# mirror), so the machine's apt configuration stays untouched. The cache folder is
+# keyed by the source versions and this script's hash, built in a temporary folder
+# and renamed into place, so an interrupted build never leaves a half cache.
+set -euo pipefail
+
+cache_root=${KR_DEPS_CACHE:-$HOME/.cache/kestrune-deps}
+host=x86_64-w64-mingw32
+packages=(bzip2 xz-utils libzstd)
+jobs=${KR_DEPS_JOBS:-3}
+
+mkdir -p "$cache_root"
+apt_dir=$cache_root/apt
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/etc"
+
+# The deb lines of the machine's sources, as deb-src.
+sources=$apt_dir/etc/sources.list
+{
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && grep -E '^deb ' "$f" | sed 's/^deb /deb-src /'
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # deb822: one stanza per blank-line block; keep those with Types: deb.
+    awk 'BEGIN{RS=""; FS="\n"}
+         /(^|\n)Types:[^\n]*deb([ \n]|$)/ {
+           uri=""; suites=""; comps=""; key=""
+           for (i=1;i<=NF;i++) {
+             if ($i ~ /^URIs:/) { uri=$i; sub(/^URIs:[ \t]*/,"",uri) }
+             if ($i ~ /^Suites:/) { suites=$i; sub(/^Suites:[ \t]*/,"",suites) }
+             if ($i ~ /^Components:/) { comps=$i; sub(/^Components:[ \t]*/,"",comps) }
+             if ($i ~ /^Signed-By:/) { key=$i; sub(/^Signed-By:[ \t]*/,"",key) }
+           }
+           n=split(suites, s, /[ \t]+/)
+           for (j=1;j<=n;j++) if (s[j]!="") {
+             opt = key!="" ? "[signed-by=" key "] " : ""
+             print "deb-src " opt uri " " s[j] " " comps
+           }
+         }' "$f"
+  done
+} | sort -u >"$sources.new"
+mv "$sources.new" "$sources"
+[ -s "$sources" ] || { echo "build-win-deps: no deb lines in the machine's apt sources" >&2; exit 1; }
+
+apt_opts=(
+  -o "Dir::Etc::SourceList=$sources" -o "Dir::Etc::SourceParts=/nonexistent"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+  -o "Dir::State::status=/var/lib/dpkg/status" -o "Debug::NoLocking=1"
+  -o "APT::Sandbox::User=$(id -un)"
+)
+
+# Every version of a source package the lists know, newest first.
+source_versions() {
+  { apt-cache "${apt_opts[@]}" showsrc "$1" 2>/dev/null || true; } | awk '/^Version:/{print $2}' |
+    sort -u | while read -r v; do
+      printf '%s\n' "$v"
+    done | {
+      mapfile -t vs
+      # insertion sort by Debian's own version order, newest first
+      out=()
+      for v in "${vs[@]}"; do
+        placed=0; next=()
+        for o in "${out[@]}"; do
+          if ((!placed)) && dpkg --compare-versions "$v" gt "$o"; then next+=("$v"); placed=1; fi
+          next+=("$o")
+        done
+        ((placed)) || next+=("$v")
+        out=("${next[@]}")
+      done
+      printf '%s\n' "${out[@]}"
+    }
+}
+
+# Downloads a source package once into the apt folder (a mirror may lack the
+# newest version's files, e.g. a security update: then the next one is taken).
+# Prints the version it has.
+fetch_source() {
+  local p=$1 v
+  local versions
+  versions=$(source_versions "$p")
+  if [ -z "$versions" ]; then
+    apt-get "${apt_opts[@]}" -qq update >&2
+    versions=$(source_versions "$p")
+  fi
+  for v in $versions; do
+    local dir=$apt_dir/src/$p=$v
+    if [ -f "$dir/.complete" ]; then echo "$v"; return 0; fi
+    rm -rf "$dir"; mkdir -p "$dir"
+    if (cd "$dir" && apt-get "${apt_opts[@]}" -qq --download-only source "$p=$v" >&2); then
+      touch "$dir/.complete"; echo "$v"; return 0
+    fi
+    echo "build-win-deps: $p $v not available, trying an older version" >&2
+  done
+  echo "build-win-deps: no source package $p could be fetched" >&2
+  return 1
+}
+
+versions=""
+declare -A fetched
+for p in "${packages[@]}"; do
+  v=$(fetch_source "$p")
+  fetched[$p]=$v
+  versions+="$p=$v;"
+done
+script_hash=$(sha256sum "$0" | cut -c1-16)
+key=$(printf '%s%s' "$versions" "$script_hash" | sha256sum | cut -c1-16)
+prefix=$cache_root/$host-$key
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d "$cache_root/.build-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+stage=$work/prefix
+mkdir -p "$stage/include" "$stage/lib" "$work/src"
+echo "build-win-deps: building $versions into $prefix" >&2
+
+for p in "${packages[@]}"; do
+  dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
+  (cd "$work/src" && dpkg-source -q -x "$dsc" >&2)
+done
+srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
+
+# bzip2: the library's seven sources.
+bz=$(srcdir bzip2)
+(
+  cd "$bz"
+  objs=()
+  for f in blocksort huffman crctable randtable compress decompress bzlib; do
+    $host-gcc -O2 -D_FILE_OFFSET_BITS=64 -c "$f.c" -o "$work/bz_$f.o"
+    objs+=("$work/bz_$f.o")
+  done
+  $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
+  cp bzlib.h "$stage/include/"
+) >&2
+
+# liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
+xz=$(srcdir xz-utils)
+(
+  mkdir -p "$work/xz-build" && cd "$work/xz-build"
+  "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
+    --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+    --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
+  make -j"$jobs" -C src/liblzma >/dev/null
+  make -C src/liblzma install >/dev/null
+) >&2
+
+# libzstd: the static library from its own Makefile.
+zs=$(srcdir libzstd)
+(
+  cd "$zs/lib"
+  make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
+    ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
+  cp libzstd.a "$stage/lib/"
+  cp zstd.h zstd_errors.h zdict.h "$stage/include/"
+) >&2
+
+touch "$stage/.complete"
+rm -rf "$prefix"
+mv "$stage" "$prefix"
+echo "$prefix"
