@@ -92,11 +92,14 @@ fetch_source() {
   for v in $versions; do
     local dir=$apt_dir/src/$p=$v
     if [ -f "$dir/.complete" ]; then echo "$v"; return 0; fi
+    # A version the mirror lacked is tried again a day later, not on every build.
+    if [ -n "$(find "$dir/.unavailable" -mtime -1 2>/dev/null)" ]; then continue; fi
     rm -rf "$dir"; mkdir -p "$dir"
-    if (cd "$dir" && apt-get "${apt_opts[@]}" -qq --download-only source "$p=$v" >&2); then
+    if (cd "$dir" && apt-get "${apt_opts[@]}" -qq --download-only source "$p=$v" >&2 2>/dev/null); then
       touch "$dir/.complete"; echo "$v"; return 0
     fi
-    echo "build-win-deps: $p $v not available, trying an older version" >&2
+    rm -rf "$dir"; mkdir -p "$dir"; touch "$dir/.unavailable"
+    echo "build-win-deps: $p $v not available from the mirror, trying an older version" >&2
   done
   echo "build-win-deps: no source package $p could be fetched" >&2
   return 1
@@ -172,7 +175,7 @@ echo "build-win-deps: building $versions into $prefix" >&2
 
 for p in "${packages[@]}"; do
   dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
-  (cd "$work/src" && dpkg-source -q -x "$dsc" >&2)
+  (cd "$work/src" && dpkg-source -q -x "$dsc" >"$work/unpack-$p.log" 2>&1) || { cat "$work/unpack-$p.log" >&2; exit 1; }
 done
 srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
 
@@ -187,7 +190,7 @@ bz=$(srcdir bzip2)
   done
   $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
   cp bzlib.h "$stage/include/"
-) >&2
+) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
 
 # liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
 xz=$(srcdir xz-utils)
@@ -198,7 +201,7 @@ xz=$(srcdir xz-utils)
     --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
   make -j"$jobs" -C src/liblzma >/dev/null
   make -C src/liblzma install >/dev/null
-) >&2
+) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
 
 # libzstd: the static library from its own Makefile.
 zs=$(srcdir libzstd)
@@ -208,7 +211,7 @@ zs=$(srcdir libzstd)
     ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
   cp libzstd.a "$stage/lib/"
   cp zstd.h zstd_errors.h zdict.h "$stage/include/"
-) >&2
+) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
 
 touch "$stage/.complete"
 rm -rf "$prefix"

@@ -15,8 +15,8 @@ for p in "${presets[@]}"; do
   if [ "$p" = win64 ]; then
     # The installer's decompression libraries for mingw (cached after the first run).
     deps=$(./scripts/build-win-deps.sh | tail -n1)
-    args=(-DKR_WIN_DEPS_PREFIX="$deps")
-    if [ -f build/win64/CMakeCache.txt ] && ! grep -qxF "KR_WIN_DEPS_PREFIX:PATH=$deps" build/win64/CMakeCache.txt; then
+    args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps")
+    if [ -f build/win64/CMakeCache.txt ] && ! grep -qE "^KR_WIN_DEPS_PREFIX:[A-Z]+=$deps\$" build/win64/CMakeCache.txt; then
       cmake --preset "$p" "${args[@]}" >/dev/null
     fi
   fi

@@ -212,6 +212,14 @@ TEST_F(ConsoleFlow, TypedPathKeepsItsCase) {
   EXPECT_TRUE(FixtureExists(mixed / "version.dll"));
 }
 
+TEST_F(ConsoleFlow, EmptyPathIsTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(game_.path());
+  const std::string out = Run({"", "4"});
+  fs::current_path(before);
+  EXPECT_NE(out.find("<>\n\nMod is not currently installed.\n"), std::string::npos) << out;
+}
+
 TEST_F(ConsoleFlow, MenuAnswers) {
   script_.detected = game_.path();
   const std::string out = Run({"", " 1 ", "01", "5", "4"});

@@ -209,7 +209,7 @@ def build_zip(entries, zip64_end=False, central_offsets=None):
         if e.mode is not None:
             made_by, attrs = (UNIX << 8) | 30, e.mode << 16
         else:
-            made_by, attrs = 20, 0x10 if e.name.endswith(b"/") else 0x20
+            made_by, attrs = 20, getattr(e, "attributes", 0x10 if e.name.endswith(b"/") else 0x20)
         central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, made_by, 45 if e.zip64 else 20,
                                e.flags, e.method, FIXED_TIME[0], FIXED_TIME[1], e.crc, c_csize,
                                c_usize, len(e.name), len(extra), 0, 0, 0, attrs, c_off)
@@ -283,6 +283,9 @@ def make_tests(folder, manifest):
     write(folder, "normalized.zip", build_zip([Entry("a//b", b"ab\n", 0), Entry("x/./y", b"xy\n", 8)]))
 
     write(folder, "symlink.zip", build_zip(good + [Entry("link", b"/etc/passwd", 0, mode=0o120777)]))
+    windows_link = Entry("link", b"C:\\Windows", 0)
+    windows_link.attributes = 0x420  # reparse point, archive
+    write(folder, "windows_link.zip", build_zip(good + [windows_link]))
     write(folder, "encrypted.zip", build_zip(good + [Entry("secret.txt", b"xx", 0, flags=1)]))
     write(folder, "method99.zip", build_zip(good + [Entry("aes.txt", b"xx", 99)]))
     write(folder, "local_name.zip", build_zip(good + [Entry("a.txt", b"a\n", 0, local_name="b.txt")]))

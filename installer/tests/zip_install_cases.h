@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,7 @@ TEST_F(ZipInstall, EntriesThatCannotBeReadChangeNothing) {
   };
   const Case cases[] = {
       {"symlink.zip", "Failed to read zip entry: link is a link or another special file, not a regular file"},
+      {"windows_link.zip", "Failed to read zip entry: link is a link or another special file, not a regular file"},
       {"encrypted.zip", "Failed to read zip entry: the entry needs a password"},
       {"method99.zip", "Failed to read zip entry: compression method 99 is not supported"},
       {"local_name.zip", "Failed to read zip entry: the entry's local header names another file"},
@@ -300,6 +302,16 @@ TEST_F(ZipInstall, StaleFilesGoAfterASuccessOnly) {
   EXPECT_TRUE(FixtureExists(game_ / "old_loader.dll"));
   ASSERT_TRUE(Install("five_good.zip", profile).ok);
   EXPECT_FALSE(FixtureExists(game_ / "old_loader.dll"));
+}
+
+TEST_F(ZipInstall, ConflictCheckRefusesFirst) {
+  GameProfile profile = Legacy();
+  profile.conflict_check = [](const std::filesystem::path&) -> std::optional<std::string> {
+    return std::string("Not installing yet:\nanother loader");
+  };
+  const FolderSnapshot before = SnapshotFolder(game_);
+  EXPECT_EQ(Install("five_good.zip", profile).error, "Not installing yet:\nanother loader");
+  EXPECT_EQ(SnapshotFolder(game_), before);
 }
 
 TEST_F(ZipInstall, MissingOrOversizedZipFileIsAReadFailure) {

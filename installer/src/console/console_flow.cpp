@@ -37,7 +37,7 @@ bool IsYes(const std::string& answer) { return answer == "y" || answer == "yes";
 fs::path TypedPath(const std::string& text) {
   std::error_code ec;
   const fs::path typed = PathFromUtf8(text);
-  fs::path absolute = fs::absolute(typed, ec);
+  fs::path absolute = typed.empty() ? fs::current_path(ec) : fs::absolute(typed, ec);
   return ec ? typed : absolute;
 }
 

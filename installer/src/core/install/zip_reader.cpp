@@ -27,6 +27,7 @@ constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagStrongEncryption = 0x0040;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kUnixHost = 3;
+constexpr uint32_t kReparsePointAttribute = 0x400;
 // A dictionary beyond this is refused rather than allocated (xz and zstd alike).
 constexpr uint64_t kDecoderMemoryLimit = uint64_t{512} << 20;
 
@@ -206,7 +207,8 @@ bool OpenZip(std::string_view bytes, ZipArchive* archive, std::string* error) {
 bool IsZipFolder(const ZipEntry& entry) { return !entry.name.empty() && entry.name.back() == '/'; }
 
 bool IsZipRegular(const ZipEntry& entry) {
-  if ((entry.made_by >> 8) != kUnixHost) return true;
+  // Windows archivers mark a link with the reparse-point attribute.
+  if ((entry.made_by >> 8) != kUnixHost) return (entry.external_attributes & kReparsePointAttribute) == 0;
   const uint32_t type = (entry.external_attributes >> 16) & 0170000;
   if (type == 0) return true;  // no mode stored
   return type == 0100000 || (type == 0040000 && IsZipFolder(entry));
