@@ -147,7 +147,7 @@ build_wx() (
       --without-libtiff --without-expat --without-regex --without-liblzma \
       --without-libcurl --without-opengl --disable-html --disable-aui --disable-xrc \
       --disable-stc --disable-webview --disable-mediactrl --disable-richtext \
-      --disable-propgrid --disable-ribbon --disable-webrequest --disable-precomp-headers \
+      --disable-propgrid --disable-ribbon --disable-svg --disable-webrequest --disable-precomp-headers \
       --disable-tests -q
     nice make -j"${KR_WX_JOBS:-4}" >/dev/null
     # wx-config keeps the prefix it was configured with: install through DESTDIR.
