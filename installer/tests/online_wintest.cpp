@@ -163,11 +163,14 @@ TEST_F(HttpsWithCa, ReleaseCheckAndDownloads) {
             std::vector<std::string>{"Failed to check for updates: GitHub API returned status 404 Not Found"});
   EXPECT_FALSE(missing.releases);
 
-  ReleaseState untrusted;
-  const auto line = FetchReleaseList(GameProfiles[0], Url("self", "/lists/good"), &untrusted);
-  ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0].rfind("Failed to check for updates: Failed to connect to GitHub: ", 0), 0u) << line[0];
-  EXPECT_FALSE(TargetVersion(untrusted));
+  for (const char* server : {"self", "other"}) {
+    SCOPED_TRACE(server);
+    ReleaseState untrusted;
+    const auto line = FetchReleaseList(GameProfiles[0], Url(server, "/lists/good"), &untrusted);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].rfind("Failed to check for updates: Failed to connect to GitHub: ", 0), 0u) << line[0];
+    EXPECT_FALSE(TargetVersion(untrusted));  // Install stays disabled
+  }
 
   EXPECT_EQ(DownloadReleaseAsset(base + "/redirect/http").error, "Download returned status 302 Found");
   EXPECT_TRUE(DownloadReleaseAsset(base + "/redirect/https").ok);
