@@ -3,6 +3,7 @@
 // the archive in the page cache, the two alternating, median of 5 each. Built
 // optimised and without the sanitizers (see CMakeLists.txt).
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -25,6 +26,21 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// User plus system time of this process (who = RUSAGE_SELF) or its waited-for
+// children (RUSAGE_CHILDREN), in seconds.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long MinorFaults(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return usage.ru_minflt;
+}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -62,7 +78,7 @@ int main() {
   fs::remove_all(base);
   fs::create_directories(base);
   const GameProfile& profile = GameProfiles[0];
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, ours_cpu, theirs_cpu, ours_faults, theirs_faults;
   RunUnzip(zip, base / "warm");  // page cache and unzip's own start
   for (int run = 0; run < 5; ++run) {
     const fs::path a = base / ("ours" + std::to_string(run));
@@ -70,18 +86,26 @@ int main() {
     fs::create_directories(a);
     fs::create_directories(b);
     Clock::time_point start = Clock::now();
+    double cpu = CpuSeconds(RUSAGE_SELF);
+    long faults = MinorFaults(RUSAGE_SELF);
     const InstallResult result = InstallFromZipFile(zip, profile, a);
     ours.push_back(Seconds(start));
+    ours_cpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+    ours_faults.push_back(static_cast<double>(MinorFaults(RUSAGE_SELF) - faults));
     if (!result.ok) {
       std::printf("install failed: %s\n", result.error.c_str());
       return 1;
     }
     start = Clock::now();
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
+    faults = MinorFaults(RUSAGE_CHILDREN);
     if (!RunUnzip(zip, b)) {
       std::printf("unzip failed\n");
       return 1;
     }
     theirs.push_back(Seconds(start));
+    theirs_cpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
+    theirs_faults.push_back(static_cast<double>(MinorFaults(RUSAGE_CHILDREN) - faults));
     fs::remove_all(a);
     fs::remove_all(b);
   }
@@ -91,6 +115,8 @@ int main() {
               static_cast<double>(bytes.size()) / 1e6);
   std::printf("InstallFromZipFile: median %.3f s (%.0f MB/s)\n", Median(ours), ours_rate);
   std::printf("unzip -q -o:        median %.3f s (%.0f MB/s)\n", Median(theirs), unzip_rate);
+  std::printf("CPU time (user + system): ours median %.3f s, unzip %.3f s\n", Median(ours_cpu), Median(theirs_cpu));
+  std::printf("page faults: ours median %.0f, unzip %.0f\n", Median(ours_faults), Median(theirs_faults));
   std::printf("throughput ratio %.2f (budget >= 0.80): %s\n", ours_rate / unzip_rate,
               ours_rate >= 0.8 * unzip_rate ? "within" : "OVER BUDGET");
   return 0;

@@ -24,4 +24,5 @@ int32_t GuardedInit(bool* faulted);
 int32_t GuardedMessage(HWND window, UINT message, WPARAM word, LPARAM long_param, intptr_t* result,
                        uint32_t* exception_code);
 bool GuardedTick(uint32_t* exception_code);
-bool GuardedShutdown();
+// False on a fault, with its code in *exception_code when given.
+bool GuardedShutdown(uint32_t* exception_code = nullptr);

@@ -4,6 +4,7 @@
 #include "loader/loader_state.h"
 #include "loader/mod_paths.h"
 #include "loader/window_messages.h"
+#include "mod/core/entry.h"
 #include "mod/core/seh_guard.h"
 
 LoaderState g_loader;
@@ -67,7 +68,10 @@ void OnCoreTimer() {
     ReloadCore();
   }
   DevReloadCheck();
-  if (!CoreRunning()) return;
+  if (!CoreRunning()) {
+    AfterCoreCall();
+    return;
+  }
   uint32_t code = 0;
   ++g_loader.call_depth;
   const bool ok = GuardedTick(&code);
@@ -142,8 +146,9 @@ LRESULT CALLBACK LoaderWindowProc(HWND window, UINT message, WPARAM word, LPARAM
       g_loader.disabled = true;
     }
     handled = r > 0;
-    AfterCoreCall();
   }
+  // Pending work (a deferred teardown or reload) is carried out on every path.
+  AfterCoreCall();
   // The window is going whatever the core answered: the core must not outlive it.
   if (message == kWmNcDestroy) TearDown(window);
   if (handled) return result;
@@ -165,7 +170,8 @@ void LoadCore() {
   ++g_loader.load_counter;
   g_loader.copy_path = CoreCopyPath(g_loader.mod_folder, GetCurrentProcessId(), g_loader.load_counter);
   if (!CopyFileW(source.c_str(), g_loader.copy_path.c_str(), FALSE)) {
-    LoaderLogf("cannot copy %ls (error %lu)", source.c_str(), GetLastError());
+    const DWORD error = GetLastError();
+    LoaderLogf("cannot copy %s (error %lu)", LoaderUtf8(source).c_str(), error);
     return;
   }
   HMODULE module = LoadLibraryW(g_loader.copy_path.c_str());
@@ -207,10 +213,15 @@ void UnloadCore() {
   if (g_loader.core_module == nullptr) return;
   bool free_library = true;
   if (g_loader.shutdown != nullptr && g_loader.started) {
+    uint32_t code = 0;
     ++g_loader.call_depth;
-    const bool ok = GuardedShutdown();
+    const bool ok = GuardedShutdown(&code);
     --g_loader.call_depth;
-    if (!ok) {
+    if (!ok && code == kCoreKeepLoadedCode) {
+      // Its hooks are not all gone, or a detour still runs on another thread.
+      LoaderLog("core could not let go of its hooks; it stays loaded");
+      free_library = false;
+    } else if (!ok) {
       LoaderLog("core shutdown crashed");
       // Hooks it failed to remove would jump into freed code.
       LoaderLog("the crashed core stays loaded");
@@ -279,6 +290,6 @@ bool GuardedTick(uint32_t* exception_code) {
   return Guarded([] { g_loader.tick(); }, exception_code);
 }
 
-bool GuardedShutdown() {
-  return Guarded([] { g_loader.shutdown(); });
+bool GuardedShutdown(uint32_t* exception_code) {
+  return Guarded([] { g_loader.shutdown(); }, exception_code);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "mod/core/host_record.h"
 
@@ -21,6 +22,10 @@ void OpenLoaderLog(const wchar_t* path);
 
 // One line behind a local-time prefix, flushed at once. The host record's log.
 extern "C" void KR_CDECL LoaderLog(const char* line);
+
+// A path or other wide text for a log line: UTF-8, whatever the system's code
+// page (the C runtime's %ls would stop at the first character outside ASCII).
+std::string LoaderUtf8(const std::wstring& text);
 
 // printf-style into 1024 bytes (a longer line is cut), then LoaderLog.
 void LoaderLogf(const char* format, ...) KR_LOADER_PRINTF(1, 2);

@@ -42,9 +42,11 @@ SEAM_DEFAULTS = {
     "mod/screens/screen_neighbours_defaults.cpp",
     "mod/game/model_neighbours_defaults.cpp",
     "mod/core/key_handlers_defaults.cpp",
+    "mod/core/detour_neighbours_defaults.cpp",
 }
-# Plain records of the screen model that the game model's lot browser fills.
-SHARED_RECORDS = {"mod/screens/screen_model.h"}
+# Plain records of the screen model that the game model's lot browser fills, and
+# the catalogue product that the screens read through their seam table.
+SHARED_RECORDS = {"mod/screens/screen_model.h", "mod/house/catalog_product.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -30,6 +30,8 @@ struct CueEngine {
   std::vector<CueVoice*> voices;
   // Delayed cues whose timer has not fired yet; teardown cancels these.
   std::set<DelayedCue*> pending;
+  bool pending_full_logged = false;  // once per time the cap is reached
+  std::set<std::string> missing_logged;  // at most kMaxMissingCuesLogged names
   std::mutex lock;
 };
 
@@ -57,10 +59,16 @@ bool PlayablePcm(const CueWaveFormat& f) {
 const CueWave* FindOrLoadLocked(const std::string& name) {
   auto found = g_cues.cache.find(name);
   if (found != g_cues.cache.end()) return found->second.data.empty() ? nullptr : &found->second;
-  CueWave& entry = g_cues.cache[name];
   std::wstring path = g_cues.sounds_folder;
   for (unsigned char c : name) path += static_cast<wchar_t>(c);
   path += L".wav";
+  if (!CueFileExists(path)) {
+    if (g_cues.missing_logged.size() < kMaxMissingCuesLogged && g_cues.missing_logged.insert(name).second) {
+      SpeechServerLog("sound cue %s: no such file %s", name.c_str(), Utf8FromWide(path).c_str());
+    }
+    return nullptr;
+  }
+  CueWave& entry = g_cues.cache[name];
   if (!ReadWavFile(path, &entry)) {
     entry.data.clear();
     SpeechServerLog("sound cue %s: cannot read %s", name.c_str(), Utf8FromWide(path).c_str());
@@ -177,6 +185,7 @@ bool InitCueEngine(const std::wstring& folder) {
   std::lock_guard<std::mutex> lock(g_cues.lock);
   g_cues.sounds_folder = folder + L"\\sounds\\";
   g_cues.cache.clear();
+  g_cues.missing_logged.clear();
   uint32_t channels = 0;
   g_cues.audio = OpenCueAudio(&channels);
   if (g_cues.audio == nullptr) return false;
@@ -195,6 +204,15 @@ void ParsePlayCommand(const std::string& args) {
   std::lock_guard<std::mutex> lock(g_cues.lock);
   // Without audio the timer could only play nothing later.
   if (g_cues.audio == nullptr) return;
+  // Each waiting cue holds a timer thread's turn; a flood of them is cut off.
+  if (g_cues.pending.size() >= kMaxPendingCues) {
+    if (!g_cues.pending_full_logged) {
+      SpeechServerLog("sound cue %s: %zu delayed cues wait already; dropped", play.name.c_str(), kMaxPendingCues);
+    }
+    g_cues.pending_full_logged = true;
+    return;
+  }
+  g_cues.pending_full_logged = false;
   DelayedCue* cue = new DelayedCue{play.name, play.pan, play.pitch, play.volume, nullptr};
   // Created under the lock: a timer that fires at once waits until its handle is stored.
   if (!StartCueTimer(cue, static_cast<uint32_t>(play.delay_ms))) {

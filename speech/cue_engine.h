@@ -14,6 +14,10 @@ extern const char* const kCueNames[kCueNameCount];
 constexpr size_t kCueNameMax = 63;
 constexpr size_t kMaxCueVoices = 32;
 constexpr int kMaxCueDelayMs = 10000;
+// Delayed cues waiting for their timers; a play beyond this many is dropped.
+constexpr size_t kMaxPendingCues = 64;
+// Missing cue names logged per run; later ones are dropped without a line.
+constexpr size_t kMaxMissingCuesLogged = 32;
 
 // The wave format as in a WAV file's "fmt " chunk (its first 16 bytes), extra size 0.
 struct CueWaveFormat {
@@ -62,6 +66,8 @@ void ShutdownCueEngine();
 
 void PlayCueVoice(const std::string& name, float pan, float pitch, float volume);
 // The cached wave of a cue, read on first use; null when unreadable (logged once).
+// Only names whose file exists in the sounds folder are cached, so a client
+// cannot grow the cache with made-up names.
 const CueWave* FindOrLoadCue(const std::string& name);
 // The timer's work: plays the cue unless teardown has claimed it.
 void DelayedCueTimer(DelayedCue* cue);

@@ -23,6 +23,8 @@ CueVoice* StartCueVoice(CueAudio* audio, const CueWave& wave, const std::vector<
 bool CueVoiceFinished(CueVoice* voice);
 void DestroyCueVoice(CueVoice* voice);
 
+// Whether a file of that path exists (a folder does not count).
+bool CueFileExists(const std::wstring& path);
 // The whole file; false when it cannot be read or is implausibly large for a cue.
 bool ReadCueFile(const std::wstring& path, std::string* bytes);
 

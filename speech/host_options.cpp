@@ -3,15 +3,17 @@
 #include "speech/pipe_server.h"
 
 namespace {
-// Digits up to the first other character; none gives 0. Wraps like the 32-bit
-// value it is.
-uint32_t LeadingNumber(const std::wstring& text) {
-  uint32_t value = 0;
+// Digits up to the first other character; none gives 0. False when the number
+// does not fit 32 bits: a wrapped value could name another process, or none.
+bool LeadingNumber(const std::wstring& text, uint32_t* value) {
+  uint64_t v = 0;
   for (wchar_t c : text) {
     if (c < L'0' || c > L'9') break;
-    value = value * 10 + static_cast<uint32_t>(c - L'0');
+    v = v * 10 + static_cast<uint64_t>(c - L'0');
+    if (v > UINT32_MAX) return false;
   }
-  return value;
+  *value = static_cast<uint32_t>(v);
+  return true;
 }
 }  // namespace
 
@@ -25,7 +27,10 @@ HostOptions ParseHostOptions(const std::vector<std::wstring>& args) {
     if (args[i] == L"--mute") {
       options.muted = true;
     } else if (args[i] == L"--pid" && has_value) {
-      options.game_pid = LeadingNumber(args[++i]);
+      if (!LeadingNumber(args[++i], &options.game_pid)) {
+        options.error = "--pid: the process id does not fit 32 bits";
+        options.game_pid = 0;
+      }
     } else if (args[i] == L"--pipe" && has_value) {
       pipe = args[++i];
     }

@@ -9,6 +9,7 @@ struct HostOptions {
   bool muted = false;
   uint32_t game_pid = 0;      // 0: no game process to follow
   std::wstring pipe_name;     // the default for the game process unless --pipe named one
+  std::string error;          // not empty: the command line is refused, for this reason
 };
 
 // args excludes the program's own path.

@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ int SpeechServerMain(const std::vector<std::wstring>& args) {
   const std::wstring folder = SpeechServerFolder();
   OpenServerLog(folder);
   const HostOptions options = ParseHostOptions(args);
+  if (!options.error.empty()) {
+    SpeechServerLog("command line refused: %s", options.error.c_str());
+    std::fprintf(stderr, "Vocadell: %s\n", options.error.c_str());
+    CloseServerLog();
+    return 2;
+  }
   SetHostMuted(options.muted);
   SpeechServerLog("Vocadell starting, game pid %lu", static_cast<unsigned long>(options.game_pid));
 

@@ -114,3 +114,20 @@ TEST(LoaderLog, OtherWritersAreShutOutButReadersAreNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mod folder under C:\Jeux\Café\中: its path reaches the log whole, as UTF-8.
+TEST(LoaderLog, PathsOutsideAsciiAreWrittenAsUtf8) {
+  LogPath();
+  const std::wstring folder = L"C:\\Jeux\\Caf\u00e9\\\u4e2d\\Kestrune";
+  EXPECT_EQ(LoaderUtf8(folder), "C:\\Jeux\\Caf\xC3\xA9\\\xE4\xB8\xAD\\Kestrune");
+  EXPECT_EQ(LoaderUtf8(L""), "");
+  EXPECT_EQ(LoaderUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD") << "a lone surrogate";
+  LoaderLogf("cannot copy %s (error %lu)", LoaderUtf8(folder + L"\\Kestrune.dll").c_str(), 5ul);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_LT(IndexOf(lines, "cannot copy C:\\Jeux\\Caf\xC3\xA9\\\xE4\xB8\xAD\\Kestrune\\Kestrune.dll (error 5)"),
+            lines.size());
+}
+
+}  // namespace

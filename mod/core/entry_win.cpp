@@ -6,6 +6,7 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/core_state.h"
 #include "mod/core/entry.h"
+#include "mod/core/entry_shield_win.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/hooks.h"
 #include "mod/core/key_filter.h"
@@ -22,19 +23,9 @@ namespace {
 
 constexpr uint64_t kHandBackWindowMs = 60000;
 
-// No C++ exception may leave an entry function: the loader could not catch it and
-// the game would end. It becomes a structured exception the loader's guard sees.
 template <class F>
 auto Shielded(const char* entry, F&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    LogLine("core: exception in %s: %s", entry, e.what());
-  } catch (...) {
-    LogLine("core: exception in %s", entry);
-  }
-  RaiseException(kCoreExceptionCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-  return decltype(body())();
+  return ::Shielded(entry, &LogLine, static_cast<F&&>(body));
 }
 
 std::wstring ModPath(const HostRecord* record, const wchar_t* name) {
@@ -119,6 +110,10 @@ int32_t KR_CDECL KR_Init(const HostRecord* record) {
 }
 
 void KR_CDECL KR_OnTick() {
+  // A fault inside a detour is handed to the loader as an entry function's fault:
+  // it disables the core as for any other.
+  if (DetoursFaulted()) RaiseException(DetourFaultCode() != 0 ? DetourFaultCode() : kCoreExceptionCode,
+                                       EXCEPTION_NONCONTINUABLE, 0, nullptr);
   Shielded("KR_OnTick", [] {
     HandBackForeground();
     const CoreState& core = Core();
@@ -130,7 +125,7 @@ void KR_CDECL KR_OnTick() {
 
 int32_t KR_CDECL KR_OnMessage(void*, uint32_t message, uintptr_t word, intptr_t long_param, intptr_t* result) {
   return Shielded("KR_OnMessage", [&]() -> int32_t {
-    if (!Core().active) return 0;
+    if (!Core().active || DetoursFaulted()) return 0;
     if (!DispatchRoutedMessage(RouteMessage(message), word, long_param)) return 0;
     if (result != nullptr) *result = 0;
     return 1;
@@ -142,16 +137,17 @@ int32_t KR_CDECL KR_Busy() {
 }
 
 void KR_CDECL KR_Shutdown() {
-  Shielded("KR_Shutdown", [] {
+  bool keep_loaded = false;
+  Shielded("KR_Shutdown", [&] {
     LogLine("Kestrune core shutdown");
-    CoreState& core = MutableCore();
-    if (core.active) {
-      RemoveHooks();
-      ClearTypeCache();
-    }
-    core.active = false;
+    // Whatever active says: a start-up that faulted after InstallHooks left hooks
+    // that would jump into a freed library.
+    keep_loaded = !RemoveHooks() || !WaitForDetoursToLeave(kDetourLeaveMs);
+    ClearTypeCache();
+    MutableCore().active = false;
     StopSpeechClient();
   });
+  if (keep_loaded) RaiseException(kCoreKeepLoadedCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 }
 
 }  // extern "C"

@@ -7,7 +7,10 @@
 //
 // Detours, switches and the narrator's queues share state without any lock: the
 // game calls the hooked functions on its UI thread, which also runs the mod's tick
-// and message handling.
+// and message handling. The key-state detours are the exception: any thread may
+// ask for a key, so every detour counts itself on an atomic counter that the
+// unload waits on, the depth is atomic, and the trampoline slots are written
+// before a patch goes live and read once per call.
 #pragma once
 
 #include <cstdint>
@@ -98,11 +101,28 @@ HookOverrides& MutableHooks();
 // False when the hook engine could not be initialised (then no hook at all).
 bool InstallHooks(bool hook_set_cursor_pos);
 // Hooks one game function when its row of the checked functions matched: created
-// and enabled, or (on any failure) not hooked at all. *trampoline is set on success.
+// and enabled, or (on any failure) not hooked at all. *trampoline is written before
+// the patch goes live, and put back to 0 when enabling fails.
 bool HookGameFunction(uint32_t game_address, uintptr_t detour, uintptr_t* trampoline, const char* name);
-// Takes every hook out and resets the on/off switches; nothing after it calls a
-// trampoline. The deadlines, the captured text and the forced portal stay.
-void RemoveHooks();
+// Takes every hook out and resets the on/off switches. The deadlines, the
+// captured text and the forced portal stay. A hook whose bytes cannot be put back
+// is logged and stays live with its trampoline; then false, and the core must
+// stay loaded.
+bool RemoveHooks();
+// After RemoveHooks: waits, at most timeout_ms, until no detour runs on any
+// thread, then frees the trampolines. False (logged) when a detour is still
+// running, one is on this thread's stack, or the engine kept its memory: then the
+// core must stay loaded.
+bool WaitForDetoursToLeave(uint32_t timeout_ms);
+// Detours of any kind running now, on any thread.
+int32_t DetoursRunning();
+// A detour's own work faulted (or threw): every detour passes straight through
+// to the hooked function from then on; logged once. The exception code, 0 for a
+// C++ exception.
+bool DetoursFaulted();
+uint32_t DetourFaultCode();
+// Tests: no fault seen.
+void ResetDetourFault();
 
 // Switches for the tool drivers and the screens; all cheap setters.
 // GetKeyState answers Shift (16, 160, 161) and Control (17, 162, 163) from these
@@ -160,6 +180,8 @@ int16_t KR_SYSTEM_API GetAsyncKeyStateDetour(int32_t virtual_key);
 int32_t KR_SYSTEM_API SetCursorPosDetour(int32_t x, int32_t y);
 
 // Platform (hooks_win.cpp; native tests fake them): the 64-bit millisecond tick
-// count, and the system's GetAsyncKeyState.
+// count, the system's GetKeyState and GetAsyncKeyState, a pause.
 uint64_t HookTickMs();
+int16_t SystemKeyState(int32_t virtual_key);
 int16_t SystemAsyncKeyState(int32_t virtual_key);
+void HookSleepMs(uint32_t ms);

@@ -118,6 +118,8 @@ int32_t CachedSetting(SettingKey key) {
 }
 
 int32_t ToggleSetting(SettingKey key) {
+  // cue_volume is read-only: only a hand edit of the file changes it.
+  if (key == SettingKey::kCueVolume) return CachedSetting(key);
   const int32_t next = NextSettingValue(key, CachedSetting(key));
   g_cache[Index(key)] = next;
   WriteSetting(SettingName(key), next);

@@ -30,6 +30,7 @@ int32_t NextSettingValue(SettingKey key, int32_t current);
 // Cached values (read at first use).
 int32_t CachedSetting(SettingKey key);
 // Moves the key to its next value, caches and writes it; returns the new value.
+// cue_volume has no toggle: its value stays and nothing is written.
 int32_t ToggleSetting(SettingKey key);
 // Forgets every cached value, as a fresh load does.
 void ResetSettingsCache();

@@ -2,7 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// A fingerprint of the lot's saleable objects; 0 when there is none or no lot.
-// Until the object reader lands this has no lot to read and answers 0.
+#include "mod/screens/screen_model.h"
+
+// The object reader's (objects.h): a fingerprint of the lot's saleable objects
+// (0 when there is none or no lot), and whether a help tip waits.
 uint32_t LotObjectsFingerprint();
+bool HelpTipPending();
+
+// Until the lot browser lands: empty lot groups.
+ScreenGroup BuildKindGroups();
+ScreenGroup BuildRoomGroups();
+std::string GroupTitle(uint32_t group_key);

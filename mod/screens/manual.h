@@ -1,4 +1,27 @@
-// Credits and the manual.
+// Credits and the manual. The manual is one page per UI language in the mod
+// folder's docs folder, opened in the user's browser.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+// Remembers <mod folder>\docs\ (just "docs\" for an empty or null folder).
 void SetDocsFolder(const wchar_t* mod_folder);
+// The docs folder, the language code (ASCII) and ".html".
+std::wstring ManualPagePath(const char* code);
+// Opens the page of the UI language, else the English one, and says so.
+void OpenManual();
+
+// How the manual reaches the system; tests put fakes in it.
+struct ManualPlatform {
+  bool (*page_exists)(const std::wstring& path) = nullptr;
+  // The shell's result: 32 or less is a failure.
+  intptr_t (*open_page)(const std::wstring& path) = nullptr;
+};
+ManualPlatform& ManualPlatformHooks();
+// Back to the system's own functions.
+void ResetManualPlatform();
+
+// Platform side: the file test and the shell's "open".
+bool SystemPageExists(const std::wstring& path);
+intptr_t SystemOpenPage(const std::wstring& path);

@@ -16,3 +16,8 @@ int32_t LotButtonLotId(uint32_t lot_button);
 // Not built yet: no window is a travel screen, and none has tabs.
 uint32_t TravelScreenOf(uint32_t window);
 std::vector<LotTabPair> LotButtonsLeftToRight(uint32_t screen);
+
+// Not built yet: no filter, no kinds, no lot in use.
+uint32_t TravelFilterMask(uint32_t screen);
+uint32_t LotButtonKindMask(uint32_t lot_button);
+bool IsLotInUse(int32_t lot_id);

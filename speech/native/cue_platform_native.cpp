@@ -42,6 +42,8 @@ void DestroyCueVoice(CueVoice* voice) {
   delete voice;
 }
 
+bool CueFileExists(const std::wstring& path) { return g_fake.files.count(path) != 0; }
+
 bool ReadCueFile(const std::wstring& path, std::string* bytes) {
   ++g_fake.file_reads;
   auto found = g_fake.files.find(path);

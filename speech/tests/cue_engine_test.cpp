@@ -217,12 +217,43 @@ TEST_F(CueEngineTest, UnreadableCueIsLoggedOnceAndNeverRetried) {
     ParsePlayCommand("nosuch 0");
   }
   EXPECT_EQ(g_log, (std::vector<std::string>{"sound cue door: cannot read C:\\host\\sounds\\door.wav",
-                                             "sound cue nosuch: cannot read C:\\host\\sounds\\nosuch.wav"}));
-  EXPECT_EQ(FakeCues().file_reads, 2);
+                                             "sound cue nosuch: no such file C:\\host\\sounds\\nosuch.wav"}));
+  EXPECT_EQ(FakeCues().file_reads, 1);
   EXPECT_EQ(FakeCues().voices_started, 0);
   EXPECT_EQ(FindOrLoadCue("door"), nullptr);
   ASSERT_NE(FindOrLoadCue("wall"), nullptr);
   EXPECT_EQ(FindOrLoadCue("wall")->data.size(), 8u);
+}
+
+// A client asking for made-up names or flooding delayed cues must not make the
+// host grow without bound.
+TEST_F(CueEngineTest, MadeUpNamesAreNotCachedAndTheirLogLinesAreCapped) {
+  Start();
+  g_log.clear();
+  for (int i = 0; i < 100; ++i) ParsePlayCommand("made_up_" + std::to_string(i) + " 0");
+  ParsePlayCommand("made_up_0 0");
+  EXPECT_EQ(CueEngineState().cached, 0u);
+  EXPECT_EQ(FakeCues().file_reads, 0);
+  EXPECT_EQ(g_log.size(), kMaxMissingCuesLogged);
+  EXPECT_EQ(g_log.front(), "sound cue made_up_0: no such file C:\\host\\sounds\\made_up_0.wav");
+  ParsePlayCommand("wall 0");
+  EXPECT_EQ(CueEngineState().cached, 1u) << "a name whose file exists";
+  EXPECT_EQ(FakeCues().voices_started, 1);
+}
+
+TEST_F(CueEngineTest, DelayedCuesBeyondTheCapAreDroppedWithOneLine) {
+  Start();
+  g_log.clear();
+  for (size_t i = 0; i < kMaxPendingCues + 10; ++i) ParsePlayCommand("wall 0 1 1 500");
+  EXPECT_EQ(CueEngineState().pending_delayed, kMaxPendingCues);
+  EXPECT_EQ(FakeCues().timers.size(), kMaxPendingCues);
+  EXPECT_EQ(g_log, std::vector<std::string>{"sound cue wall: 64 delayed cues wait already; dropped"});
+  // One fires: room for exactly one more; the next overflow is logged again.
+  DelayedCueTimer(FakeCues().timers[0]);
+  ParsePlayCommand("wall 0 1 1 500");
+  ParsePlayCommand("wall 0 1 1 500");
+  EXPECT_EQ(CueEngineState().pending_delayed, kMaxPendingCues);
+  EXPECT_EQ(g_log.size(), 2u);
 }
 
 TEST_F(CueEngineTest, ThirtyThirdVoiceIsDroppedUntilOthersFinish) {

@@ -103,8 +103,9 @@ TEST_F(CueEngineWinTest, MissingSoundsFolderDropsCuesWithOneLineEach) {
   ASSERT_EQ(g_log.size(), 2u);
   std::string path;
   for (wchar_t c : host.path()) path += static_cast<char>(c);
-  EXPECT_EQ(g_log[1], "sound cue wall: cannot read " + path + "\\sounds\\wall.wav");
+  EXPECT_EQ(g_log[1], "sound cue wall: no such file " + path + "\\sounds\\wall.wav");
   EXPECT_EQ(CueEngineState().voices, 0u);
+  EXPECT_EQ(CueEngineState().cached, 0u) << "only names whose file exists are kept";
 }
 
 TEST(CueWavFileTest, ReadsLargeFilesWholeAndRefusesMissingOnes) {

@@ -34,6 +34,27 @@ TEST(HostOptions, CommandLineGivesPidPipeAndMute) {
     EXPECT_EQ(options.muted, c.muted) << label;
     EXPECT_EQ(options.game_pid, c.pid) << label;
     EXPECT_EQ(options.pipe_name, c.pipe) << label;
+    EXPECT_EQ(options.error, "") << label;
+  }
+}
+
+TEST(HostOptions, APidBeyond32BitsIsRefusedNotWrapped) {
+  struct Case {
+    std::wstring pid;
+    bool refused;
+    uint32_t value;
+  } cases[] = {
+      {L"4294967295", false, 4294967295u},
+      {L"4294967296", true, 0},  // would wrap to 0: no game to follow
+      {L"4294968530", true, 0},  // would wrap to 1234
+      {L"99999999999999999999999", true, 0},
+      {L"0004294967295x", false, 4294967295u},
+  };
+  for (const Case& c : cases) {
+    const HostOptions options = ParseHostOptions({L"--pid", c.pid});
+    const std::string label(c.pid.begin(), c.pid.end());
+    EXPECT_EQ(!options.error.empty(), c.refused) << label;
+    EXPECT_EQ(options.game_pid, c.value) << label;
   }
 }
 

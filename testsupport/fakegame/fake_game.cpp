@@ -8,6 +8,11 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
+#include "mod/core/clock.h"
+#include "mod/game/model_neighbours.h"
+#include "mod/game/object_calls.h"
+#include "mod/game/object_names.h"
+#include "mod/game/objects.h"
 
 namespace {
 
@@ -184,6 +189,13 @@ FakeGame::FakeGame() {
 }
 
 FakeGame::~FakeGame() {
+  // The kit reuses fixed addresses: caches keyed by game pointers would carry one
+  // test's objects into the next.
+  ClearObjectReaderCaches();
+  ClearObjectNameCaches();
+  ClearObjectCallState();
+  RestoreModelNeighbours();
+  ClearClockForTests();
   ClearFakeGameFunctions();
   ClearTypeCache();
   ForgetSignatureVerdicts();

@@ -16,5 +16,8 @@ void ReleaseFakeMemory(uint32_t address, uint32_t size);
 void WriteFakeMemory(uint32_t address, const void* bytes, size_t count);
 void ReadFakeMemory(uint32_t address, void* bytes, size_t count);
 void ProtectFakeMemory(uint32_t address, uint32_t size, PageAccess access);
+// A 32-bit read as code without a guard makes it: a page that cannot be read
+// faults (for real under Windows), ending the innermost guarded call.
+uint32_t ReadFakeMemoryUnguarded(uint32_t address);
 // Ends the innermost guarded call as a fault would (from inside a fake function).
 [[noreturn]] void RaiseFakeGameFault();

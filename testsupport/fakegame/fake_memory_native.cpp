@@ -1,5 +1,6 @@
 #include "fakegame/fake_memory.h"
 
+#include "mod/core/game_access/game_memory.h"
 #include "native/fake_address_space.h"
 #include "native/fake_seh_guard.h"
 
@@ -33,3 +34,9 @@ void ProtectFakeMemory(uint32_t address, uint32_t size, PageAccess access) {
 }
 
 void RaiseFakeGameFault() { RaiseFakeFault(0xC0000005); }
+
+uint32_t ReadFakeMemoryUnguarded(uint32_t address) {
+  uint32_t value = 0;
+  if (!GuardedCopy(address, &value, sizeof value)) RaiseFakeFault(0xC0000005);
+  return value;
+}

@@ -59,3 +59,7 @@ void RaiseFakeGameFault() {
   RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   __builtin_unreachable();
 }
+
+uint32_t ReadFakeMemoryUnguarded(uint32_t address) {
+  return *reinterpret_cast<const volatile uint32_t*>(static_cast<uintptr_t>(address));
+}

@@ -92,6 +92,7 @@ HookStatus HookPlatformFindExport(const char* module, const char* function, uint
 bool HookPlatformWriteFrozen(const HookWrite* writes, size_t count, HookIpMover mover, void* context) {
   FakeHookPlatform& fake = FakeHooks();
   if (fake.refuse_protect) return false;
+  if (fake.during_write != nullptr) fake.during_write();
   ++fake.frozen_writes;
   for (uintptr_t& ip : fake.thread_ips) ip = mover(ip, context);
   for (size_t i = 0; i < count; ++i) HookPlatformWriteBlock(writes[i].address, writes[i].bytes, writes[i].length);

@@ -25,6 +25,7 @@ struct FakeHookPlatform {
   // The other threads' instruction pointers, moved by every frozen write.
   std::vector<uintptr_t> thread_ips;
   bool refuse_protect = false;  // frozen writes fail as if a page could not be made writable
+  void (*during_write)() = nullptr;  // runs inside each frozen write, with the engine's lock held
   int frozen_writes = 0;
   std::map<std::string, uintptr_t> exports;  // "module!function"
 };

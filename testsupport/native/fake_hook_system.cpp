@@ -18,3 +18,8 @@ int16_t SystemAsyncKeyState(int32_t virtual_key) {
   const auto found = FakeAsyncKeys().find(virtual_key);
   return found != FakeAsyncKeys().end() ? found->second : 0;
 }
+
+int16_t SystemKeyState(int32_t virtual_key) { return SystemAsyncKeyState(virtual_key); }
+
+// Time passes only when a test moves it, so a pause moves it.
+void HookSleepMs(uint32_t ms) { FakeHookTick() += ms; }

@@ -34,6 +34,9 @@ class CoreLibrary {
   // The copy's path (the module stays loaded while anyone holds a reference).
   const std::wstring& path() const { return path_; }
   bool loaded() const { return module_ != nullptr && init && tick && on_message && busy && shutdown; }
+  // The library stays loaded for the life of the process, as the loader keeps a
+  // core that could not let go of its hooks.
+  void Keep() { module_ = nullptr; }
 
   KrInitFn init = nullptr;
   KrTickFn tick = nullptr;

@@ -18,6 +18,7 @@ struct GameSetup {
   std::wstring arguments;                        // for the stand-in
   bool speech_host = false;                      // Vocadell.exe and the stand-in prism.dll in the mod folder
   bool log_blocked = false;                      // a folder named Kestrune.log keeps the log from opening
+  std::wstring game_folder;                      // the game's folder inside the temporary one (any name); empty: itself
 
   GameSetup& Supported() { supported = true; return *this; }
   GameSetup& Core(const std::wstring& file) { core = file; return *this; }
@@ -27,6 +28,7 @@ struct GameSetup {
   GameSetup& SpeechHost() { speech_host = true; return *this; }
   GameSetup& CoreText(const std::string& text) { core_text = text; return *this; }
   GameSetup& LogBlocked() { log_blocked = true; return *this; }
+  GameSetup& InFolder(const std::wstring& name) { game_folder = name; return *this; }
 };
 
 class GameRun {
@@ -62,7 +64,7 @@ class GameRun {
   bool Close(DWORD* exit_code, DWORD timeout_ms = 15000);
   bool WaitExit(DWORD* exit_code, DWORD timeout_ms = 15000);
 
-  std::wstring ModFile(const std::wstring& name) const { return folder_.path() + L"\\Kestrune\\" + name; }
+  std::wstring ModFile(const std::wstring& name) const { return root_ + L"\\Kestrune\\" + name; }
   std::wstring CopyPath(int load) const;
   bool Exists(const std::wstring& path) const { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
   // Gives the core file this last-write time, as a rebuilt core would get one.
@@ -70,6 +72,7 @@ class GameRun {
 
  private:
   TempFolder folder_;
+  std::wstring root_;  // the game's folder
   HANDLE process_ = nullptr;
   DWORD process_id_ = 0;
 };

@@ -97,29 +97,37 @@ FILETIME FileTimeFromNow(int64_t offset_seconds) {
   return FILETIME{value.LowPart, value.HighPart};
 }
 
-GameRun::GameRun(const GameSetup& setup) {
+GameRun::GameRun(const GameSetup& setup) : root_(folder_.path()) {
   PreferNativeVersionLibrary();
   const std::wstring bin = ProgramFolder();
-  const std::wstring mod = folder_.File(L"Kestrune");
+  // Each level of the game's folder; its name may hold any characters.
+  const std::wstring prefix = setup.game_folder.empty() ? L"" : setup.game_folder + L"\\";
+  for (size_t at = 0; at < setup.game_folder.size(); ++at) {
+    at = setup.game_folder.find(L'\\', at);
+    if (at == std::wstring::npos) at = setup.game_folder.size();
+    CreateDirectoryW((root_ + L"\\" + setup.game_folder.substr(0, at)).c_str(), nullptr);
+  }
+  if (!setup.game_folder.empty()) root_ += L"\\" + setup.game_folder;
+  const std::wstring mod = root_ + L"\\Kestrune";
   CreateDirectoryW(mod.c_str(), nullptr);
-  CopyFileW((bin + L"\\standin_game.exe").c_str(), folder_.File(L"Sims.exe").c_str(), FALSE);
+  CopyFileW((bin + L"\\standin_game.exe").c_str(), (root_ + L"\\Sims.exe").c_str(), FALSE);
   const std::wstring loader = setup.supported ? bin + L"\\standin_loader\\version.dll" : bin + L"\\version.dll";
-  CopyFileW(loader.c_str(), folder_.File(L"version.dll").c_str(), FALSE);
-  if (!setup.core_text.empty()) folder_.Write(L"Kestrune\\Kestrune.dll", setup.core_text);
+  CopyFileW(loader.c_str(), (root_ + L"\\version.dll").c_str(), FALSE);
+  if (!setup.core_text.empty()) folder_.Write(prefix + L"Kestrune\\Kestrune.dll", setup.core_text);
   else if (!setup.core.empty()) CopyFileW((bin + L"\\" + setup.core).c_str(), (mod + L"\\Kestrune.dll").c_str(), FALSE);
   if (setup.log_blocked) CreateDirectoryW((mod + L"\\Kestrune.log").c_str(), nullptr);
-  if (!setup.behaviour.empty()) folder_.Write(L"Kestrune\\testcore.txt", setup.behaviour);
-  if (setup.development) folder_.Write(L"Kestrune\\dev.txt", "");
+  if (!setup.behaviour.empty()) folder_.Write(prefix + L"Kestrune\\testcore.txt", setup.behaviour);
+  if (setup.development) folder_.Write(prefix + L"Kestrune\\dev.txt", "");
   if (setup.speech_host) {
     CopyFileW((bin + L"\\Vocadell.exe").c_str(), (mod + L"\\Vocadell.exe").c_str(), FALSE);
     CopyFileW((bin + L"\\prism_standin.dll").c_str(), (mod + L"\\prism.dll").c_str(), FALSE);
   }
 
-  std::wstring command = L"\"" + folder_.File(L"Sims.exe") + L"\" " + setup.arguments;
+  std::wstring command = L"\"" + root_ + L"\\Sims.exe\" " + setup.arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.path().c_str(), &startup,
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, root_.c_str(), &startup,
                       &info))
     return;
   CloseHandle(info.hThread);
@@ -140,7 +148,7 @@ GameRun::~GameRun() {
 }
 
 std::string GameRun::Log() const { return ReadShared(ModFile(L"Kestrune.log")); }
-std::string GameRun::Record() const { return ReadShared(folder_.File(L"standin_record.txt")); }
+std::string GameRun::Record() const { return ReadShared(root_ + L"\\standin_record.txt"); }
 std::string GameRun::HostLog() const { return ReadShared(ModFile(L"Vocadell.log")); }
 std::vector<std::string> GameRun::LogLines() const { return TextLines(Log()); }
 int GameRun::HostLogCount(const std::string& text) const { return Count(HostLog(), text); }

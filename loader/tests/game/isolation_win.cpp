@@ -151,6 +151,38 @@ TEST(IsolationRefused, FaultInInitDisablesButStillShutsDown) {
   EXPECT_EQ(game.LogCount("testcore: shutdown"), 1);
 }
 
+// A C++ exception out of any entry function becomes the core's structured
+// exception, which the loader's guard takes as any fault; the game lives on.
+TEST(IsolationThrown, AnExceptionFromEachEntryIsAFaultTheGameOutlives) {
+  struct Case {
+    const char* behaviour;
+    const char* entry;
+    const char* loader_line;  // what the loader made of it
+  } cases[] = {
+      // The exception code 0xE04B5245 negated as a 32-bit number.
+      {"throw_init", "KR_Init", "core loaded (load 1), KR_Init -> 531934651"},
+      {"throw_tick", "KR_OnTick", "core crashed in tick (exception 0xe04b5245); core disabled"},
+      {"throw_message", "KR_OnMessage", "core crashed in message 0x8065 (exception 0xe04b5245); core disabled"},
+      {"throw_busy", "KR_Busy", "testcore: shutdown"},  // counted as not busy: unloaded at the close
+      {"throw_shutdown", "KR_Shutdown", "core shutdown crashed"},
+  };
+  for (const Case& c : cases) {
+    GameRun game(GameSetup().Behaviour(c.behaviour));
+    ASSERT_TRUE(game.WaitForLog("core loaded (load 1)")) << c.behaviour << "\n" << game.Log();
+    if (std::string(c.behaviour) == "throw_message") game.Send(kCoreThrow, 1);
+    if (std::string(c.behaviour) == "throw_tick") {
+      EXPECT_TRUE(game.WaitForLog(c.loader_line)) << c.behaviour << "\n" << game.Log();
+    }
+    EXPECT_EQ(game.Send(kStandinEcho, 21), 42) << c.behaviour;
+    DWORD code = 99;
+    ASSERT_TRUE(game.Close(&code)) << c.behaviour;
+    EXPECT_EQ(code, 0u) << c.behaviour;
+    EXPECT_EQ(game.LogCount(std::string("core: exception in ") + c.entry + ": thrown in the core"), 1)
+        << c.behaviour << "\n" << game.Log();
+    EXPECT_EQ(game.LogCount(c.loader_line), 1) << c.behaviour << "\n" << game.Log();
+  }
+}
+
 TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
   GameRun game(GameSetup().Behaviour("shutdown_fault"));
   ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
@@ -163,6 +195,36 @@ TEST(IsolationShutdown, CrashedShutdownKeepsTheCopyLoaded) {
   ASSERT_TRUE(game.Close(&code));
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(game.LogCount("core shutdown crashed"), 2);
+}
+
+// A core whose hooks are not all gone, or whose detours still run on another
+// thread, must not be freed: it stays loaded and its copy stays on disk.
+TEST(IsolationShutdown, ACoreThatCannotLetGoOfItsHooksStaysLoaded) {
+  GameRun game(GameSetup().Behaviour("shutdown_keep"));
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log();
+  game.Key(VK_F12, kKeyControl | kKeyAlt);
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 2), KR_Init -> 1")) << game.Log();
+  EXPECT_EQ(game.LogCount("core could not let go of its hooks; it stays loaded"), 1) << game.Log();
+  EXPECT_EQ(game.LogCount("core shutdown crashed"), 0);
+  EXPECT_TRUE(game.Exists(game.CopyPath(1)));
+  EXPECT_EQ(game.Send(kStandinEcho, 21), 42);
+  DWORD code = 99;
+  ASSERT_TRUE(game.Close(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(game.Exists(game.CopyPath(2)));
+}
+
+// A game folder under C:\Jeux\Café\中: the path in the loader's log is whole and
+// readable, as UTF-8.
+TEST(IsolationShutdown, PathsOutsideAsciiReachTheLogAsUtf8) {
+  GameRun game(GameSetup().Core(L"").InFolder(L"Jeux\\Caf\u00e9\\\u4e2d"));
+  const std::string tail = "\\Jeux\\Caf\xC3\xA9\\\xE4\xB8\xAD\\Kestrune\\Kestrune.dll (error 2)";
+  ASSERT_TRUE(game.WaitForLog(tail)) << game.Log();
+  const std::vector<std::string> lines = game.LogLines();
+  const size_t at = FindLine(lines, "cannot copy ");
+  ASSERT_LT(at, lines.size());
+  EXPECT_EQ(lines[at].rfind("cannot copy ", 0), 0u) << lines[at];
+  EXPECT_NE(lines[at].find(tail), std::string::npos) << lines[at];
 }
 
 TEST(IsolationShutdown, CoreFilesThatCannotBeUsedLeaveTheGameAsItWas) {

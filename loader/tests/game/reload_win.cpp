@@ -140,4 +140,22 @@ TEST(ReloadNested, WindowDestroyedWhileTheCoreStartsUnloadsAfterItsStart) {
   EXPECT_FALSE(game.Exists(game.CopyPath(1)));
 }
 
+// The window goes while a development reload starts the new core, which then
+// faults: the unload put off until the core is off the stack still happens, with
+// the faulted core's shutdown, although the tick that reloaded finds no core to run.
+TEST(ReloadNested, WindowDestroyedWhileAReloadedCoreStartsAndFaultsStillUnloads) {
+  GameRun game(GameSetup().Behaviour("loop_then_fault").Development());
+  ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1073741819", 8000)) << game.Log();
+  game.TouchCore(FileTimeFromNow(60));
+  ASSERT_TRUE(game.WaitForLog("testcore: nested loop begins", 8000, 2)) << game.Log();
+  game.Post(kStandinClose);
+  DWORD code = 99;
+  ASSERT_TRUE(game.WaitExit(&code)) << game.Log();
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(game.LogCount("game window destroyed while the core is on the stack"), 1) << game.Log();
+  EXPECT_EQ(game.LogCount("core loaded (load 2), KR_Init -> 1073741819"), 1) << game.Log();
+  EXPECT_EQ(game.LogCount("testcore: shutdown"), 2) << "both faulted cores shut down\n" << game.Log();
+  EXPECT_FALSE(game.Exists(game.CopyPath(2)));
+}
+
 }  // namespace

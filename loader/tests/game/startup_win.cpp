@@ -77,8 +77,31 @@ DWORD WaitForExit(HANDLE process) {
   return code;
 }
 
+// Lines of the stand-in speech library's transcript that spoke the text.
+int SpokenInTranscript(const std::wstring& path, const std::string& text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  std::string all;
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) all.append(chunk, got);
+  CloseHandle(file);
+  int n = 0;
+  for (const char* form : {"speak interrupt=0: ", "output interrupt=0: "}) {
+    const std::string line = form + text;
+    for (size_t at = 0; (at = all.find(line, at)) != std::string::npos; at += line.size()) ++n;
+  }
+  return n;
+}
+
 TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndEndsWithTheGame) {
+  // What the speech library itself was asked to say, beyond the host's log.
+  TempFolder spoken;
+  const std::wstring transcript = spoken.File(L"transcript.txt");
+  SetEnvironmentVariableW(L"KR_PRISM_TRANSCRIPT", transcript.c_str());
   GameRun game(GameSetup().Supported().Core(L"Kestrune.dll").SpeechHost());
+  SetEnvironmentVariableW(L"KR_PRISM_TRANSCRIPT", nullptr);
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.WaitForLog("core loaded (load 1), KR_Init -> 1")) << game.Log() << game.Record().substr(0, 600);
   const std::vector<std::string> lines = game.LogLines();
@@ -108,6 +131,7 @@ TEST(StartupSupported, GreetsOnceReloadsWithoutGreetingAndEndsWithTheGame) {
   EXPECT_EQ(WaitForExit(host), 0u) << game.HostLog();
   EXPECT_EQ(game.HostLogCount("game exited"), 1) << game.HostLog();
   EXPECT_EQ(game.HostLogCount(Spoke(kGreeting)), 1) << "one greeting in all\n" << game.HostLog();
+  EXPECT_EQ(SpokenInTranscript(transcript, kGreeting), 1) << "the speech library was asked once";
   if (host != nullptr) CloseHandle(host);
 }
 

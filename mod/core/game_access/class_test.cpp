@@ -7,6 +7,7 @@
 namespace {
 
 GameTypeCache g_types;  // emptied at shutdown
+uint32_t g_type_generation = 0;
 
 // Offsets in the game's 32-bit run-time type records.
 constexpr uint32_t kLocatorBeforeTable = 4;
@@ -79,6 +80,11 @@ bool IsA(uint32_t object, const char* class_name) {
   return false;
 }
 
-void ClearTypeCache() { g_types.clear(); }
+void ClearTypeCache() {
+  g_types.clear();
+  ++g_type_generation;
+}
+
+uint32_t TypeCacheGeneration() { return g_type_generation; }
 
 size_t TypeCacheSize() { return g_types.size(); }

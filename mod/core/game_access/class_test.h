@@ -36,5 +36,7 @@ GameTypeInfo ReadTypeInfo(uint32_t virtual_table);
 std::string UndecorateTypeName(uint32_t type_descriptor);
 
 void ClearTypeCache();
+// Changes on every ClearTypeCache, so caches built on class tests know to empty too.
+uint32_t TypeCacheGeneration();
 // How many virtual tables the cache holds.
 size_t TypeCacheSize();

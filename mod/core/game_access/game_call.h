@@ -1,7 +1,8 @@
 // Calls of the game's own functions and virtual slots, each under an exception
 // guard of its own.
 //
-// In the 32-bit build the game's code is called in the form its Part names. In the
+// In the 32-bit build the game's code is called in its own calling form (thiscall,
+// stdcall or cdecl, as the caller chooses for that function). In the
 // test builds (64-bit under Wine, and native) no game code exists: the address is
 // looked up in a table of fake functions that the tests register, and a call of an
 // address without a fake fails as a fault would.

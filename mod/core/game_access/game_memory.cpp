@@ -1,5 +1,7 @@
 #include "mod/core/game_access/game_memory.h"
 
+#include <algorithm>
+
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/text/text_utils.h"
 
@@ -11,7 +13,8 @@ constexpr uint32_t kLowestReadable = 0x10000;
 constexpr uint32_t kPeHeaderOffsetField = 0x3C;
 constexpr uint32_t kSizeOfImageInPeHeader = 0x50;
 
-// The Part's validity rules on a size and capacity already read.
+// A game string is plausible only with a size within bounds and a capacity of at
+// least the inline buffer's 15 bytes that holds the size; anything else is garbage.
 bool LooksLikeGameString(uint32_t size, uint32_t capacity) {
   return size > 0 && size <= kGameStringMaxBytes && capacity >= 15 && size <= capacity;
 }
@@ -74,6 +77,10 @@ bool WriteGameByte(uint32_t address, uint8_t value) { return GuardedWrite(addres
 bool WriteGameInt(uint32_t address, int32_t value) { return GuardedWrite(address, &value, sizeof value); }
 
 std::string ReadGameString(uint32_t address) {
+  // One guarded copy of the whole record when it can be read at once: the screens
+  // read hundreds of window texts per collection.
+  GameStdString record;
+  if (SafeRead(address, &record, sizeof record)) return GameStringText(record);
   uint32_t size = 0;
   uint32_t capacity = 0;
   if (!SafeRead(address + 16, &size, sizeof size)) size = 0;
@@ -91,7 +98,15 @@ std::string GameStringText(const GameStdString& string) {
   return CopyGameText(text, string.size);
 }
 
-std::string ReadGameStringUtf8(uint32_t address) { return GameTextToUtf8(ReadGameString(address)); }
+std::string ReadGameStringUtf8(uint32_t address) {
+  std::string text = ReadGameString(address);
+  // ASCII without underscores comes out of the conversion unchanged in every
+  // language; spare it the copy.
+  const bool unchanged = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != '_';
+  });
+  return unchanged ? text : GameTextToUtf8(text);
+}
 
 int GameLanguageNumber() {
   const uint32_t root = ReadPointerOr(GameAddress(kGameRootObject), 0);

@@ -1,5 +1,6 @@
 #include "hook_engine.h"
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -10,7 +11,9 @@ namespace {
 
 constexpr size_t kSlotsPerBlock = kHookBlockSize / kHookSlotSize;
 static_assert(kSlotsPerBlock <= 32, "slot use is one bit each in a 32-bit mask");
-constexpr size_t kCodeWindow = 32;  // enough for every instruction starting inside the first 5 bytes
+// The first instructions, and the function beyond them as far as the scan for
+// branches back into them goes.
+constexpr size_t kCodeWindow = 32 + kHookScanLength;
 
 struct HookBlock {
   uintptr_t address = 0;
@@ -32,7 +35,13 @@ struct HookEngineState {
   std::vector<HookBlock> blocks;  // kept until uninitialise: a thread may still return into a trampoline
 };
 
-std::mutex g_lock;
+// Taken with a deadline: a fault that jumped past an unlock must not hang the
+// caller (a shutdown above all); it gets kEngineBusy instead.
+std::timed_mutex g_lock;
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+using EngineHold = std::unique_lock<std::timed_mutex>;
+EngineHold HoldEngine() { return EngineHold(g_lock, kLockWait); }
 HookEngineState g_engine;
 
 uint64_t Distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
@@ -70,8 +79,7 @@ uintptr_t TakeSlot(uintptr_t target) {
   return TakeSlotIn(g_engine.blocks.back());
 }
 
-// A slot that never held a created hook may take its block with it; one that did
-// stays allocated, since a thread may still be inside it.
+// Only for a slot that never held a created hook; it may take its block with it.
 void ReleaseSlot(uintptr_t slot, bool free_empty_block) {
   for (size_t b = 0; b < g_engine.blocks.size(); ++b) {
     HookBlock& block = g_engine.blocks[b];
@@ -137,7 +145,8 @@ bool Apply(const std::vector<HookRecord*>& hooks, bool enable) {
 }
 
 HookStatus SetEnabled(uintptr_t target, bool enable) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   std::vector<HookRecord*> changes;
   if (target == kHookAll) {
@@ -192,7 +201,8 @@ HookStatus CreateLocked(uintptr_t target, uintptr_t detour, uintptr_t* original)
 }  // namespace
 
 HookStatus HookEngineInitialize() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (g_engine.initialized) return HookStatus::kAlreadyInitialized;
   g_engine = HookEngineState{};
   g_engine.mode = HookPlatformMode();
@@ -201,7 +211,8 @@ HookStatus HookEngineInitialize() {
 }
 
 HookStatus HookEngineUninitialize() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   std::vector<HookRecord*> enabled;
   for (HookRecord& hook : g_engine.hooks) {
@@ -216,14 +227,16 @@ HookStatus HookEngineUninitialize() {
 }
 
 HookStatus HookEngineCreate(uintptr_t target, uintptr_t detour, uintptr_t* original) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   return CreateLocked(target, detour, original);
 }
 
 HookStatus HookEngineCreateApi(const char* module, const char* function, uintptr_t detour, uintptr_t* original,
                                uintptr_t* target_out) {
   if (module == nullptr || function == nullptr) return HookStatus::kInvalidArgument;
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   uintptr_t target = 0;
   const HookStatus found = HookPlatformFindExport(module, function, &target);
@@ -238,12 +251,14 @@ HookStatus HookEngineEnable(uintptr_t target) { return SetEnabled(target, true);
 HookStatus HookEngineDisable(uintptr_t target) { return SetEnabled(target, false); }
 
 HookStatus HookEngineRemove(uintptr_t target) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  const EngineHold hold = HoldEngine();
+  if (!hold.owns_lock()) return HookStatus::kEngineBusy;
   if (!g_engine.initialized) return HookStatus::kNotInitialized;
   HookRecord* hook = FindHook(target);
   if (hook == nullptr) return HookStatus::kNotCreated;
   if (hook->enabled && !Apply({hook}, false)) return HookStatus::kMemoryProtect;
-  ReleaseSlot(hook->slot, false);
+  // Its slot stays taken until uninitialise: a thread may still be inside the
+  // trampoline, and a new hook must not be written over it.
   g_engine.hooks.erase(g_engine.hooks.begin() + (hook - g_engine.hooks.data()));
   return HookStatus::kOk;
 }
@@ -284,6 +299,12 @@ const char* HookEngineStatusText(HookStatus status) {
       return "function not exported";
     case HookStatus::kInvalidArgument:
       return "invalid argument";
+    case HookStatus::kBranchBackIntoPatch:
+      return "a later branch jumps back into the patched bytes";
+    case HookStatus::kReadsOwnAddress:
+      return "the function reads its own address";
+    case HookStatus::kEngineBusy:
+      return "hook engine busy";
   }
   return "unknown status";
 }

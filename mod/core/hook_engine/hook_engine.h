@@ -12,8 +12,11 @@
 // Creating reads and plans only; the target's bytes change on enable and are put
 // back exactly on disable, remove and uninitialise. Other threads of the process
 // are suspended while bytes are written, and any thread standing on moved bytes is
-// moved with them. Code it cannot decode, or a function that returns or jumps away
-// within its first 5 bytes, is refused with a status and left untouched.
+// moved with them. Refused with a status and left untouched: code it cannot decode,
+// a function that returns or jumps away within its first 5 bytes, one that takes
+// its own address there (call to the next instruction), and one with a relative
+// branch into the replaced bytes, whether among them or further on up to its
+// first return (at most kHookScanLength bytes are looked at).
 // Addresses are plain numbers: the engine reads and writes memory only through the
 // platform functions of hook_platform.h.
 #pragma once
@@ -38,6 +41,9 @@ enum class HookStatus : uint8_t {
   kModuleNotFound,
   kFunctionNotFound,
   kInvalidArgument,
+  kBranchBackIntoPatch,  // a branch further on in the function lands inside the replaced bytes
+  kReadsOwnAddress,      // a call to the next instruction: the function takes its own address
+  kEngineBusy,           // the engine's lock stayed taken for 2 s (a fault left it held)
 };
 
 // Enable and disable take this for every created hook.
@@ -59,7 +65,9 @@ HookStatus HookEngineCreateApi(const char* module, const char* function, uintptr
 // all together, and kOk is returned also when there was nothing to change).
 HookStatus HookEngineEnable(uintptr_t target);
 HookStatus HookEngineDisable(uintptr_t target);
-// Disables the hook when enabled and forgets it; its trampoline is freed.
+// Disables the hook when enabled and forgets it. Its trampoline stays, unused,
+// until uninitialise: a thread may still run in it. Uninitialise frees every
+// trampoline; the caller calls it only once no thread can be inside one.
 HookStatus HookEngineRemove(uintptr_t target);
 
 // A short English text for the log ("ok", "unsupported instruction", ...).

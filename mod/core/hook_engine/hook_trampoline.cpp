@@ -94,6 +94,27 @@ void EmitJcc(Emitter& e, uint8_t condition, uint64_t dest) {
   }
 }
 
+// A relative branch in the function's body, from the end of the replaced bytes to
+// its first return, that lands inside them (a loop back to its start, say).
+// Undecodable bytes end the scan: what follows may be data, and nothing is known.
+bool BranchesBackInto(X86Mode mode, const uint8_t* code, size_t available, uint64_t target, size_t patched) {
+  const size_t end = available < patched + kHookScanLength ? available : patched + kHookScanLength;
+  size_t pos = patched;
+  while (pos < end) {
+    X86Instruction ins;
+    if (!DecodeX86(code + pos, end - pos, mode, &ins)) return false;
+    pos += ins.length;
+    const bool relative = ins.flow == X86Flow::kJumpRel || ins.flow == X86Flow::kJccRel ||
+                          ins.flow == X86Flow::kCallRel || ins.flow == X86Flow::kLoopRel;
+    if (relative) {
+      const uint64_t dest = Wrap(mode, target + pos + static_cast<uint64_t>(static_cast<int64_t>(ins.branch_offset)));
+      if (dest >= target && dest < target + patched) return true;
+    }
+    if (ins.flow == X86Flow::kReturn) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 HookStatus PlanHook(X86Mode mode, const uint8_t* code, size_t available, uint64_t target, uint64_t detour,
@@ -130,6 +151,8 @@ HookStatus PlanHook(X86Mode mode, const uint8_t* code, size_t available, uint64_
         EmitJcc(e, ins.condition, dest);
         break;
       case X86Flow::kCallRel:
+        // call $+5; pop: the pushed address would be the trampoline's, not the function's.
+        if (ins.branch_offset == 0) return HookStatus::kReadsOwnAddress;
         branch_dests[dest_count++] = dest;
         EmitCall(e, dest);
         break;
@@ -164,6 +187,7 @@ HookStatus PlanHook(X86Mode mode, const uint8_t* code, size_t available, uint64_
   for (size_t i = 0; i < dest_count; ++i) {
     if (branch_dests[i] >= target && branch_dests[i] < target + pos) return HookStatus::kBranchIntoPatch;
   }
+  if (!ends && BranchesBackInto(mode, code, available, target, pos)) return HookStatus::kBranchBackIntoPatch;
 
   if (!ends) {
     plan->has_back_jump = true;

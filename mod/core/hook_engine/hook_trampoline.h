@@ -15,6 +15,9 @@ constexpr size_t kHookMaxMoved = kHookJumpSize;  // instructions that start insi
 // Worst case in x86-64: five moved instructions in their 16-byte absolute forms, a
 // 14-byte jump back and a 14-byte relay.
 constexpr size_t kHookSlotSize = 128;
+// How far past the replaced bytes a function is scanned, up to its first return,
+// for relative branches back into them.
+constexpr size_t kHookScanLength = 512;
 
 struct HookPlan {
   uint8_t patch_length = 0;                // bytes replaced at the target: whole instructions, at least 5
@@ -30,7 +33,8 @@ struct HookPlan {
   uint8_t moved_to[kHookMaxMoved] = {};    // and in the slot
 };
 
-// code[0..available) are the target's first bytes as they are now. In x86-64 a
+// code[0..available) are the target's first bytes as they are now (as many as
+// can be read, up to the replaced bytes plus kHookScanLength). In x86-64 a
 // relative reference that no longer reaches with 32 bits is rewritten in an
 // absolute form (jumps, calls, conditional jumps) or refused (memory operands);
 // the detour is reached through a relay in the slot when it is beyond 2 GiB.

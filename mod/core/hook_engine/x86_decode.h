@@ -2,6 +2,15 @@
 // to move a function's first instructions elsewhere: the length, whether control
 // falls through, and where a relative branch or a RIP-relative operand sits.
 // Anything it does not know for certain it refuses.
+//
+// What it accepts beyond the defined instructions: it decodes from tables, and a
+// few encodings that processors reject, or run as aliases, share their
+// neighbours' forms and pass: the SSE rows 0F 10-17, 0F 28-2F, 0F 50-76, 0F 7C-7F,
+// 0F B8 and 0F D0-FE whatever their prefix (some exist only with 66, F2 or F3), the group
+// members D0-D3 /6 and F6/F7 /1 (aliases of SAL and TEST), every reg field of the
+// hint-NOP range 0F 18-1F, and 82 in 32-bit code. Their lengths follow from the
+// same ModRM and immediate rules as their neighbours', so a hook moves them whole;
+// compilers do not emit them.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "mod/core/speech/speech_client.h"
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -16,14 +17,30 @@ struct WaitingLine {
 
 // The lines of the speech queue; the writer's handles are in speech_client_win.cpp.
 struct SpeechQueueLines {
-  std::mutex lock;
+  std::timed_mutex lock;
   std::deque<WaitingLine> lines;
   uint64_t next_id = 1;
 };
 
 SpeechQueueLines g_queue;
 
+// A fault that jumped past an unlock leaves the lock held for good; nobody may
+// wait on it for ever, least of all the shutdown (the writer must see its stop).
+constexpr std::chrono::milliseconds kQueueLockWait{500};
+
+using QueueHold = std::unique_lock<std::timed_mutex>;
+
+QueueHold HoldQueue(const char* what) {
+  QueueHold hold(g_queue.lock, kQueueLockWait);
+  if (!hold.owns_lock()) {
+    LogLine("speech: queue lock not free after %d ms; %s skipped", static_cast<int>(kQueueLockWait.count()), what);
+  }
+  return hold;
+}
+
 }  // namespace
+
+std::timed_mutex& SpeechQueueLock() { return g_queue.lock; }
 
 std::string SpeechLine(const std::string& cleaned_text, bool interrupt) {
   return (interrupt ? "say 1 " : "say 0 ") + cleaned_text + "\n";
@@ -45,7 +62,21 @@ void Speak(const std::string& text, bool interrupt) {
   QueueSpeechLine(SpeechLine(cleaned, interrupt));
 }
 
+bool IsCueName(const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const char c = *p;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
 void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms) {
+  // A line break in a name would end the play line and start another command.
+  if (!IsCueName(name)) {
+    LogLine("speech: cue name refused: only letters, digits and '_' are sent");
+    return;
+  }
   const std::string line = CueLine(name, pan, pitch, volume, delay_ms);
   if (line.empty()) return;
   LogVerbose("Cue: %s", line.c_str());
@@ -60,7 +91,8 @@ void SendStopLine() { QueueSpeechLine("stop\n"); }
 
 void QueueSpeechLine(const std::string& line) {
   {
-    std::lock_guard<std::mutex> hold(g_queue.lock);
+    QueueHold hold = HoldQueue("a line");
+    if (!hold.owns_lock()) return;
     if (g_queue.lines.size() > kSpeechQueueBound) g_queue.lines.pop_front();
     g_queue.lines.push_back(WaitingLine{g_queue.next_id++, line});
   }
@@ -68,26 +100,27 @@ void QueueSpeechLine(const std::string& line) {
 }
 
 bool OldestSpeechLine(uint64_t* id, std::string* line) {
-  std::lock_guard<std::mutex> hold(g_queue.lock);
-  if (g_queue.lines.empty()) return false;
+  QueueHold hold = HoldQueue("sending");
+  if (!hold.owns_lock() || g_queue.lines.empty()) return false;
   *id = g_queue.lines.front().id;
   *line = g_queue.lines.front().text;
   return true;
 }
 
 void RemoveSentSpeechLine(uint64_t id) {
-  std::lock_guard<std::mutex> hold(g_queue.lock);
-  if (!g_queue.lines.empty() && g_queue.lines.front().id == id) g_queue.lines.pop_front();
+  QueueHold hold = HoldQueue("removing a sent line");
+  if (hold.owns_lock() && !g_queue.lines.empty() && g_queue.lines.front().id == id) g_queue.lines.pop_front();
 }
 
 std::vector<std::string> WaitingSpeechLines() {
-  std::lock_guard<std::mutex> hold(g_queue.lock);
+  QueueHold hold = HoldQueue("listing");
   std::vector<std::string> lines;
+  if (!hold.owns_lock()) return lines;
   for (const WaitingLine& line : g_queue.lines) lines.push_back(line.text);
   return lines;
 }
 
 void ClearSpeechQueue() {
-  std::lock_guard<std::mutex> hold(g_queue.lock);
-  g_queue.lines.clear();
+  QueueHold hold = HoldQueue("clearing");
+  if (hold.owns_lock()) g_queue.lines.clear();
 }

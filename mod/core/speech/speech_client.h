@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,14 @@ void StopSpeechClient();
 // Producers: callable before the client starts (the line then waits) and never
 // fail. Every caller in the mod passes interrupt false.
 void Speak(const std::string& text, bool interrupt);
+// A name other than letters, digits and '_' (or empty) is dropped with a log line.
 void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
 void SendCueLine(const CueRequest& cue);
 void SendStopLine();
 // Appends one complete line (with its line feed).
 void QueueSpeechLine(const std::string& line);
 
+bool IsCueName(const char* name);
 // The protocol lines as sent.
 std::string SpeechLine(const std::string& cleaned_text, bool interrupt);
 std::string CueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
@@ -44,6 +47,9 @@ bool OldestSpeechLine(uint64_t* id, std::string* line);
 void RemoveSentSpeechLine(uint64_t id);
 std::vector<std::string> WaitingSpeechLines();
 void ClearSpeechQueue();
+
+// Tests: the queue's lock, which every user takes with a deadline (500 ms).
+std::timed_mutex& SpeechQueueLock();
 
 // Platform: tells the writer that a line waits (the native fake stands in for it).
 void WakeSpeechWriter();

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "mod/core/entry.h"
+#include "mod/core/seh_guard.h"
 #include "win/core_library.h"
 #include "win/temp_folder.h"
 
@@ -105,6 +110,69 @@ TEST_F(EntryTest, ReturnFocusIsReadAndDeletedOnlyInDevelopmentMode) {
   ASSERT_EQ(Init(), 1);
   EXPECT_TRUE(mod_.Exists(L"return_focus.txt"));
   EXPECT_FALSE(LogCapture::Contains("hand the foreground back"));
+}
+
+std::vector<uint8_t> UserBytes(const char* name) {
+  const auto* p = reinterpret_cast<const uint8_t*>(GetProcAddress(GetModuleHandleA("user32"), name));
+  return std::vector<uint8_t>(p, p + 16);
+}
+
+// The host's log, made to fault at the greeting: the start-up faults after its
+// hooks went in.
+void KR_CDECL FaultAtTheGreeting(const char* line) {
+  LogCapture::Write(line);
+  if (std::string(line).rfind("Spoke: ", 0) == 0) RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+}
+
+TEST_F(EntryTest, AStartUpThatFaultsAfterItsHooksLeavesNothingPatchedAtShutdown) {
+  const std::vector<uint8_t> before = UserBytes("GetKeyState");
+  record_.log = &FaultAtTheGreeting;
+  uint32_t code = 0;
+  EXPECT_FALSE(Guarded([&] { core_.init(&record_); }, &code));
+  EXPECT_EQ(code, static_cast<uint32_t>(EXCEPTION_ACCESS_VIOLATION));
+  EXPECT_TRUE(LogCapture::Contains("hook GetAsyncKeyState: ok"));
+  EXPECT_EQ(UserBytes("GetKeyState")[0], 0xE9) << "the hooks went in before the fault";
+  record_.log = &LogCapture::Write;
+  EXPECT_TRUE(Guarded([&] { core_.shutdown(); }));
+  // Read while the library is still loaded: nothing may lead into it any more.
+  EXPECT_EQ(UserBytes("GetKeyState"), before);
+}
+
+// Any thread may ask for a key while the core comes and goes.
+TEST_F(EntryTest, AnotherThreadAskingForKeysWhileTheCoreIsUnloadedAndLoaded20Times) {
+  const std::vector<uint8_t> before = UserBytes("GetKeyState");
+  std::atomic<bool> stop{false};
+  std::atomic<long> calls{0};
+  std::thread asker([&] {
+    while (!stop) {
+      GetKeyState(VK_SHIFT);
+      ++calls;
+    }
+  });
+  int waited = 0, kept = 0;
+  for (int i = 0; i < 20; ++i) {
+    CoreLibrary core(mod_.path());
+    ASSERT_TRUE(core.loaded());
+    HostRecord record = record_;
+    record.reloaded = i > 0 ? 1 : 0;
+    ASSERT_EQ(core.init(&record), 1);
+    EXPECT_EQ(UserBytes("GetKeyState")[0], 0xE9) << i;
+    const long before_calls = calls;
+    while (calls < before_calls + 50) std::this_thread::yield();  // it runs through the detour
+    uint32_t code = 0;
+    if (Guarded([&] { core.shutdown(); }, &code)) {
+      ++waited;
+      EXPECT_EQ(UserBytes("GetKeyState"), before) << i;
+    } else {
+      EXPECT_EQ(code, kCoreKeepLoadedCode) << i;
+      ++kept;
+      core.Keep();
+    }
+  }
+  stop = true;
+  asker.join();
+  EXPECT_EQ(waited + kept, 20);
+  EXPECT_GT(calls, 1000);
 }
 
 }  // namespace

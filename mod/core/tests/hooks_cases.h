@@ -9,12 +9,15 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fakegame/fake_game.h"
+#include "fakegame/fake_memory.h"
 #include "log_capture.h"
 #include "mod/core/core_state.h"
+#include "mod/core/detour_neighbours.h"
 #include "mod/core/hooks.h"
 #include "mod/core/seh_guard.h"
 #include "mod/core/text/text_utils.h"
@@ -99,10 +102,14 @@ class HooksTest : public ::testing::Test {
     ASSERT_TRUE(game_.ok());
     Game() = GameSide{};
     MutableHooks() = HookOverrides{};
+    ResetDetourFault();
+    ResetDetourCalls();
   }
   void TearDown() override {
     MutableHooks() = HookOverrides{};
     Game() = GameSide{};
+    ResetDetourFault();
+    ResetDetourCalls();
   }
   // Every game hook live, its trampoline a fake.
   static void FakeAllGameHooks() {
@@ -430,6 +437,104 @@ TEST_F(HooksTest, SetCursorPosIsBlockedAndLoggedInDevelopmentOnly) {
   host_.SetDevelopment(true);
   EXPECT_EQ(SetCursorPosDetour(-5, 600), 1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"blocked SetCursorPos(-5, 600)"});
+}
+
+// The later subsystems' side of the detours, as a reader that follows a game
+// structure without a guard: the object's first word points to its record.
+inline int& NeighbourCalls() {
+  static int calls = 0;
+  return calls;
+}
+inline void FollowRecord(uint32_t object) {
+  ++NeighbourCalls();
+  ReadFakeMemoryUnguarded(ReadFakeMemoryUnguarded(object));
+}
+
+// A damaged structure read in a detour's own work must not reach the game: one
+// log line, the game's call completes, and from then on every detour passes
+// straight through to the game's function.
+TEST_F(HooksTest, AFaultInADetoursOwnWorkIsLoggedOnceAndEveryDetourPassesThrough) {
+  const uint32_t damaged = game_.Alloc(16);
+  game_.WriteU32(damaged, UnreadablePage());
+  const uint32_t frame = game_.Alloc(16), create = Instruction(0x002A), remove = Instruction(0x8012);
+  const uint32_t unreadable_name = UnreadablePage();
+  struct Case {
+    const char* detour;
+    Hook hook;
+    std::function<void()> neighbour;
+    std::function<int64_t()> call;
+    int64_t result;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"SetBalloonPrimitiveDetour", kBalloon,
+       [] { DetourCalls().read_balloon_primitive = [](uint32_t o, uint32_t, uint32_t, BalloonCapture*) {
+              FollowRecord(o);
+            }; },
+       [&] { return SetBalloonPrimitiveDetour(damaged, frame, 0); }, 104, "exception 0xc0000005"},
+      {"DoPrimitiveDetour", kDoPrimitive,
+       [] { DetourCalls().on_object_removed = [](uint32_t o, uint32_t, uint32_t) { FollowRecord(o); }; },
+       [&] { return DoPrimitiveDetour(damaged, frame, remove); }, 105, "exception 0xc0000005"},
+      {"DoPrimitiveDetour", kDoPrimitive,
+       [] { DetourCalls().on_sim_created = [](uint32_t o, uint32_t) { FollowRecord(o); }; },
+       [&] { return DoPrimitiveDetour(damaged, frame, create); }, 105, "exception 0xc0000005"},
+      {"PlayEventDetour", kPlayEvent,
+       [] { DetourCalls().on_sound_event = [](uint32_t name, int32_t) {
+              ++NeighbourCalls();
+              ReadFakeMemoryUnguarded(name);
+            }; },
+       [&] { return PlayEventDetour(0, unreadable_name, 3); }, 107, "exception 0xc0000005"},
+      {"ShowBuildErrorDetour", kBuildError,
+       [] { DetourCalls().record_build_error = [](int32_t, int32_t) {
+              ++NeighbourCalls();
+              throw std::runtime_error("no room");
+            }; },
+       [] { return ShowBuildErrorDetour(26, 5); }, 106, "a C++ exception"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FakeAllGameHooks();
+    NeighbourCalls() = 0;
+    c.neighbour();
+    LogCapture::Clear();
+    EXPECT_EQ(c.call(), c.result) << c.detour << ": the game's answer";
+    EXPECT_EQ(Game().calls[c.hook], 1) << c.detour;
+    EXPECT_TRUE(DetoursFaulted()) << c.detour;
+    const std::string line = std::string("hooks: ") +
+                             (std::string(c.cause) == "a C++ exception" ? "exception in " + std::string(c.detour)
+                                                                        : "fault in " + std::string(c.detour) +
+                                                                              " (" + c.cause + ")") +
+                             "; every detour passes through from now on";
+    EXPECT_EQ(Lines(), std::vector<std::string>{line});
+    EXPECT_FALSE(InHookedCall()) << c.detour;
+    EXPECT_EQ(c.call(), c.result) << c.detour << ": later calls pass through";
+    EXPECT_EQ(Game().calls[c.hook], 2) << c.detour;
+    EXPECT_EQ(NeighbourCalls(), 1) << c.detour << ": the mod's part is skipped";
+    EXPECT_EQ(Lines().size(), 1u) << c.detour << ": logged once";
+  }
+
+  // The switches steer nothing any more: every detour gives the game's own answer.
+  ASSERT_TRUE(DetoursFaulted());
+  HookOverrides& h = MutableHooks();
+  h.get_key_state_original = [](int32_t) -> int16_t { return 7; };
+  h.get_async_key_state_original = h.get_key_state_original;
+  ForcePortal(2);
+  SuppressMouseLeft(true);
+  ForceHoveredTile(3, 7);
+  OverrideShiftCtrl(true, true);
+  h.ctrl_pressed_until = ~0ull;
+  StartTextCapture();
+  EXPECT_EQ(PickPortalDetour(0), 9);
+  EXPECT_EQ(MouseLeftDetour(0), 103u);
+  int32_t tile[2] = {0, 0};
+  uint32_t point = 0;
+  EXPECT_EQ(ScreenToWorldDetour(Addr(tile), Addr(&point), 0), 77);
+  EXPECT_EQ(tile[0], 5) << "the game's tile";
+  EXPECT_EQ(GetKeyStateDetour(16), 7);
+  EXPECT_EQ(GetAsyncKeyStateDetour(17), 7);
+  EXPECT_EQ(CountLinesDetour(0, game_.NewText("menu"), 4, 0), 101u);
+  EXPECT_EQ(StopTextCapture(), "");
+  EXPECT_EQ(DetoursRunning(), 0);
 }
 
 }  // namespace hooks_cases

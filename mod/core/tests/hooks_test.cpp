@@ -3,7 +3,9 @@
 // over the hook engine's fake platform.
 #include "mod/core/tests/hooks_cases.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "mod/core/hook_engine/hook_engine.h"
 #include "mod/core/game_access/signatures.h"
@@ -245,6 +247,67 @@ TEST_F(InstallTest, HooksThatCannotBeEnabledAreForgotten) {
   RemoveHooks();
   EXPECT_EQ(Code(kGetKeyState, 10), kUserCode);
   EXPECT_EQ(Hooks().get_key_state_original, nullptr);
+}
+
+// A hook whose bytes cannot be put back keeps its trampoline, since the game
+// still jumps through it; the core then must not be freed.
+TEST_F(InstallTest, AHookThatCannotBeRestoredIsNamedAndKeepsItsTrampoline) {
+  MapGameCode(kShowBuildErrorAddress);
+  MapGameCode(kPickPortalAddress);
+  CheckSignatures(kFakeImageBase);
+  ASSERT_TRUE(InstallHooks(false));
+  ASSERT_EQ(GameCode(kShowBuildErrorAddress).substr(0, 2), "E9");
+  FakeHooks().refuse_protect = true;
+  LogCapture::Clear();
+
+  EXPECT_FALSE(RemoveHooks());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "hook ShowBuildError: bytes not restored (memory protection failed); it stays",
+                         "hook PickPortal: bytes not restored (memory protection failed); it stays"}));
+  EXPECT_TRUE(Hooks().hooked);
+  EXPECT_NE(Hooks().show_build_error_original, nullptr) << "the patched entry still leads through it";
+  EXPECT_EQ(GameCode(kShowBuildErrorAddress).substr(0, 2), "E9");
+  EXPECT_TRUE(FakeHooks().freed_blocks.empty());
+
+  // Once the bytes can be written, the next try takes the rest out.
+  FakeHooks().refuse_protect = false;
+  EXPECT_TRUE(RemoveHooks());
+  EXPECT_EQ(GameCode(kShowBuildErrorAddress), "55 8B EC 6A FF");
+  EXPECT_TRUE(FakeHooks().freed_blocks.empty()) << "trampolines stay until no detour runs";
+  EXPECT_TRUE(WaitForDetoursToLeave(2000));
+  EXPECT_FALSE(FakeHooks().freed_blocks.empty());
+}
+
+// The key-state detours run on any thread: the unload waits for them, bounded.
+TEST_F(InstallTest, TheUnloadWaitsForDetoursOnOtherThreadsAndGivesUpAfterItsTime) {
+  static std::atomic<bool> entered{false}, release{false};
+  entered = false;
+  release = false;
+  MutableHooks().get_key_state_original = [](int32_t) -> int16_t {
+    entered = true;
+    while (!release) std::this_thread::yield();
+    return 1;
+  };
+  std::thread caller([] { GetKeyStateDetour(65); });
+  while (!entered) std::this_thread::yield();
+  EXPECT_EQ(DetoursRunning(), 1);
+  FakeHookTick() = 1000;
+  LogCapture::Clear();
+  EXPECT_FALSE(WaitForDetoursToLeave(2000));
+  EXPECT_EQ(FakeHookTick(), 3000u) << "it waited its whole time";
+  EXPECT_EQ(Lines(), std::vector<std::string>{"hooks: 1 detours still running after 2000 ms"});
+  release = true;
+  caller.join();
+  EXPECT_EQ(DetoursRunning(), 0);
+  EXPECT_TRUE(WaitForDetoursToLeave(2000));
+
+  // A game detour of this very thread never leaves while the unload waits on it.
+  FakeAllGameHooks();
+  bool waited = true;
+  Game().action[kBuildError] = [&] { waited = WaitForDetoursToLeave(2000); };
+  ShowBuildErrorDetour(1, 2);
+  EXPECT_FALSE(waited);
+  EXPECT_TRUE(LogCapture::Has("hooks: a detour is on the stack at unload"));
 }
 
 }  // namespace

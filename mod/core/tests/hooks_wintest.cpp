@@ -4,10 +4,14 @@
 // runs its 32-bit code) and over the system's user library.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "mod/core/entry.h"
+#include "mod/core/speech/speech_client.h"
 #include "mod/core/tests/hooks_cases.h"
 #include "win/core_library.h"
 #include "win/temp_folder.h"
@@ -177,6 +181,58 @@ TEST_F(StartUpTest, TheShippingLibraryHooksTheSameWay) {
   EXPECT_EQ(core.busy(), 0);
   core.shutdown();
   ExpectOriginalBytes("after the library's shutdown: ");
+}
+
+// A damaged structure read in a detour of the running core: the game's call
+// completes, the next tick hands the fault to the loader's guard, and shutdown
+// still takes every hook out.
+TEST_F(StartUpTest, AFaultInADetourIsHandedToTheLoaderAndShutdownRestoresEveryByte) {
+  ASSERT_EQ(Init(), 1);
+  const uint32_t damaged = game_.Alloc(16);
+  game_.WriteU32(damaged, UnreadablePage());
+  DetourCalls().on_sound_event = [](uint32_t name, int32_t) { ReadFakeMemoryUnguarded(ReadFakeMemoryUnguarded(name)); };
+  // The game's function itself never runs here: its fake stands in for the trampoline.
+  const PlayEventFn trampoline = Hooks().play_event_original;
+  MutableHooks().play_event_original = &FakePlayEvent;
+  LogCapture::Clear();
+  EXPECT_EQ(PlayEventDetour(0, damaged, 1), 107);
+  EXPECT_EQ(PlayEventDetour(0, damaged, 1), 107);
+  EXPECT_EQ(Game().calls[kPlayEvent], 2);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"hooks: fault in PlayEventDetour (exception 0xc0000005); every detour "
+                                              "passes through from now on"});
+  MutableHooks().play_event_original = trampoline;
+
+  // The real GetKeyState hook passes straight to the system now, override or not.
+  OverrideShiftCtrl(true, true);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+  uint32_t code = 0;
+  EXPECT_FALSE(Guarded([] { KR_OnTick(); }, &code)) << "the tick reports the fault";
+  EXPECT_EQ(code, 0xC0000005u);
+  Shutdown();
+  ExpectOriginalBytes("after a fault and shutdown: ");
+}
+
+// Each wait in the shutdown has its deadline: a fault that left the speech
+// queue's lock held costs a line, not the shutdown.
+TEST_F(StartUpTest, AStuckSpeechQueueLockDoesNotHoldUpTheShutdown) {
+  ASSERT_EQ(Init(), 1);
+  std::timed_mutex& lock = SpeechQueueLock();
+  std::mutex gate;
+  gate.lock();
+  std::thread holder([&] {
+    std::lock_guard<std::timed_mutex> stuck(lock);
+    std::lock_guard<std::mutex> wait(gate);
+  });
+  while (lock.try_lock()) lock.unlock();  // until the holder has it
+  Speak("lost", false);
+  const auto start = std::chrono::steady_clock::now();
+  Shutdown();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(4000)) << "the writer's 3 s stop deadline at most";
+  EXPECT_TRUE(LogCapture::Contains("speech: queue lock not free after 500 ms"));
+  gate.unlock();
+  holder.join();
 }
 
 }  // namespace

@@ -136,6 +136,16 @@ class Machine {
     if (eax != nullptr) *eax = Reg(UC_X86_REG_EAX);
     return Reg(UC_X86_REG_ESP) == esp + 4 + callee_pops;
   }
+  // Runs function(args) on a stack below stack_top until control reaches the
+  // return address of an earlier call (kReturn); false when it does not.
+  bool RunUntilReturn(uint32_t function, const std::vector<uint32_t>& args, uint32_t stack_top) {
+    uint32_t esp = stack_top;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) Write32(esp -= 4, *it);
+    Write32(esp -= 4, kReturn);
+    SetReg(UC_X86_REG_ESP, esp);
+    const uc_err err = uc_emu_start(uc_, function, kReturn, 0, 100000);
+    return err == UC_ERR_OK && Reg(UC_X86_REG_EIP) == kReturn;
+  }
   // Starts a call that a stub's action stops on the way (Stop): the frames stay.
   void CallUntilStopped(uint32_t function, const std::vector<uint32_t>& args, uint32_t ecx) {
     uint32_t esp = kStackTop - 0x100;
@@ -364,7 +374,11 @@ class HooksX86Test : public ::testing::Test {
     const ObjectLoader::Answers answers = {
         {"__Z8SafeReadjPvj", [this] { CopyGameMemory(m_.Arg(0), m_.Arg(1), m_.Arg(2)); }},
         {"_memcpy", [this] { CopyGameMemory(m_.Arg(1), m_.Arg(0), m_.Arg(2)); }},
-        {"__Z16RecordBuildErrorii", Recorder("RecordBuildError", 2)},
+        {"__Z16RecordBuildErrorii",
+         [this] {
+           Record("RecordBuildError", 2);
+           if (stop_at_["RecordBuildError"]) m_.Stop();
+         }},
         {"__Z15OnObjectRemovedjjj", Recorder("OnObjectRemoved", 3)},
         {"__Z12OnSimCreatedjj", Recorder("OnSimCreated", 2)},
         {"__Z12OnSoundEventji", Recorder("OnSoundEvent", 2)},
@@ -377,6 +391,16 @@ class HooksX86Test : public ::testing::Test {
         {"__Z10HookTickMsv", [this] { m_.SetReg(UC_X86_REG_EAX, tick_); m_.SetReg(UC_X86_REG_EDX, 0); }},
         {"_atexit", [this] { m_.SetReg(UC_X86_REG_EAX, 0); }},
         {"__Z10LogVerbosePKcz", [this] { Record("LogVerbose " + Text(m_.Arg(0)), 2, 1); }},
+        {"__Z7LogLinePKcz", [this] { Record("LogLine " + Text(m_.Arg(0)), 0); }},
+        // The system's unwind up to the guard's own registration, which heads the
+        // chain here: nothing to unwind; the stub leaves as stdcall does (16 bytes).
+        {"_RtlUnwind@16",
+         [this] {
+           Record("RtlUnwind", 1);
+           const uint32_t esp = m_.Reg(UC_X86_REG_ESP);
+           m_.Write32(esp + 16, m_.Read32(esp));
+           m_.SetReg(UC_X86_REG_ESP, esp + 16);
+         }},
     };
     ASSERT_TRUE(loader_.Load(m_, ObjectPaths(), answers));
     // The module's load-time state, as the system's loader makes it.
@@ -398,7 +422,9 @@ class HooksX86Test : public ::testing::Test {
                       : std::vector<uint8_t>{0xC2, static_cast<uint8_t>(g.pops), static_cast<uint8_t>(g.pops >> 8)};
       const uint32_t at = m_.AddStub("game", ret, [this, g] {
         if (stop_in_game_) return m_.Stop();
-        Record("game", g.args, 0, m_.Reg(UC_X86_REG_ECX));
+        // ECX is a scratch register to the system's functions: 0 stands for it.
+        const bool system = g.field == kGetKeyState || g.field == kGetAsyncKeyState;
+        Record("game", g.args, 0, system ? 0 : m_.Reg(UC_X86_REG_ECX));
         m_.SetReg(UC_X86_REG_EAX, 0x600 + g.field);
       });
       m_.Write32(FieldAt(g.field), at);
@@ -438,6 +464,8 @@ class HooksX86Test : public ::testing::Test {
     m_.SetReg(UC_X86_REG_EAX, readable ? 1 : 0);
   }
 
+  // Stubs that stop the machine when reached, so a fault can be played there.
+  std::map<std::string, bool> stop_at_;
   Machine m_;
   ObjectLoader loader_;
   uint32_t layout_ = 0;
@@ -580,6 +608,45 @@ TEST_F(HooksX86Test, AnUnwindThroughADetourLowersTheDepth) {
     EXPECT_EQ(disposition, 1u) << "continue the search: it catches nothing";
     EXPECT_EQ(Depth(), c.depth) << "flags " << c.flags;
   }
+  EXPECT_TRUE(m_.unexpected().empty()) << m_.unexpected().front();
+}
+
+// A fault in the detour's own work (here inside RecordBuildError), dispatched as
+// the system does: the guard's handler unwinds to its registration and resumes in
+// the detour, which logs once and calls the game's function; later calls pass
+// straight through.
+TEST_F(HooksX86Test, AFaultInTheDetoursOwnWorkStillReachesTheGame) {
+  const uint32_t detour = Function("__Z20ShowBuildErrorDetourii");
+  stop_at_["RecordBuildError"] = true;
+  m_.CallUntilStopped(detour, {26, 150}, 0);
+  ASSERT_EQ(events_.size(), 1u);
+  const uint32_t esp = m_.Reg(UC_X86_REG_ESP);
+  const uint32_t guard = m_.ChainHead();
+  ASSERT_NE(guard, kChainEnd) << "the detour's own work runs under a guard";
+  const uint32_t handler = m_.Read32(guard + 4);
+  EXPECT_EQ(handler, Function("_GuardSehHandler"));
+  const uint32_t record = kData + 0x300;
+  m_.Write32(record, 0xC0000005);
+  m_.Write32(record + 4, 0);
+  ASSERT_TRUE(m_.RunUntilReturn(handler, {record, guard, 0, 0}, esp - 0x400)) << "back out of the detour";
+  EXPECT_EQ(m_.Reg(UC_X86_REG_EAX), 0x600u + kBuildError) << "the game's answer";
+  EXPECT_EQ(m_.Reg(UC_X86_REG_ESP), kStackTop - 0x100 - 8) << "returned; cdecl: the arguments stay for the caller";
+  const std::vector<Event> expected = {
+      {"RecordBuildError", {26, 150}, 1},
+      {"RtlUnwind", {guard}, 1},
+      {"LogLine hooks: fault in %s (exception 0x%08lx); every detour passes through from now on", {}, 1},
+      {"game", {0, 26, 150}, 1},
+  };
+  EXPECT_EQ(events_, expected);
+  EXPECT_EQ(Depth(), 0u);
+  EXPECT_EQ(m_.ChainHead(), kChainEnd) << "every registration of the detour is gone";
+
+  events_.clear();
+  stop_at_["RecordBuildError"] = false;
+  uint32_t eax = 0;
+  EXPECT_TRUE(m_.Call(detour, {26, 150}, 0, 0, &eax));
+  EXPECT_EQ(eax, 0x600u + kBuildError);
+  EXPECT_EQ(events_, (std::vector<Event>{{"game", {0, 26, 150}, 1}})) << "straight through";
   EXPECT_TRUE(m_.unexpected().empty()) << m_.unexpected().front();
 }
 

@@ -77,6 +77,15 @@ TEST_F(SettingsTest, TogglesCycleAndWriteEachStep) {
       EXPECT_EQ(FakeSettingsFile()[SettingName(c.key)], expected) << SettingName(c.key);
     }
   }
+  // cue_volume is read-only: a toggle keeps it and writes nothing.
+  FakeSettingsFile().clear();
+  FakeSettingsFile()["cue_volume"] = "40";
+  ResetSettingsCache();
+  EXPECT_EQ(ToggleSetting(SettingKey::kCueVolume), 40);
+  EXPECT_EQ(CachedSetting(SettingKey::kCueVolume), 40);
+  FakeSettingsFile().clear();
+  ToggleSetting(SettingKey::kCueVolume);
+  EXPECT_TRUE(FakeSettingsFile().empty()) << "nothing written";
 }
 
 TEST(SettingText, WritesEveryIntegerAndParsesBack) {

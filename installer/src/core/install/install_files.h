@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 using FileHandle = intptr_t;
 
@@ -25,6 +26,9 @@ int CloseFile(FileHandle handle);
 // Fails when anything is at to.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 int FileSizeOf(const std::filesystem::path& file, uint64_t* size);
+// The whole file read straight into *bytes; *too_large (and nothing read) when it
+// holds more than max_bytes.
+int ReadWholeFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, std::string* bytes, bool* too_large);
 // The error of creating a folder where a file is.
 int PathTakenError();
 

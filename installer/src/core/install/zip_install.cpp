@@ -36,6 +36,7 @@ struct StagedFile {
 struct Progress {
   std::vector<fs::path> created_folders;
   std::vector<StagedFile> staged;
+  std::set<fs::path> folders_present;  // known to exist: asked once per install
   unsigned next_name = 0;
 };
 
@@ -95,6 +96,7 @@ void RemoveLeftovers(const fs::path& folder) {
 // Phase 1: nothing is written. The first entry that would fail gives its message.
 bool CheckEntries(const ZipArchive& archive, std::string_view zip_root, const fs::path& game_folder,
                   std::vector<PlannedEntry>* planned, std::string* message) {
+  std::set<fs::path> checked_parents;  // folders already found to be folders
   for (size_t i = 0; i < archive.entries.size(); ++i) {
     const ZipEntry& entry = archive.entries[i];
     std::string error;
@@ -121,9 +123,13 @@ bool CheckEntries(const ZipArchive& archive, std::string_view zip_root, const fs
     // Every parent must be a folder or missing.
     for (size_t depth = 1; depth < plan.components.size(); ++depth) {
       const fs::path parent = Join(game_folder, plan.components, depth);
+      if (checked_parents.count(parent) != 0) continue;
       const PathKind kind = PathKindOf(parent);
       if (kind == PathKind::kMissing) break;
-      if (kind == PathKind::kFolder || (kind == PathKind::kLink && IsFolder(parent))) continue;
+      if (kind == PathKind::kFolder || (kind == PathKind::kLink && IsFolder(parent))) {
+        checked_parents.insert(parent);
+        continue;
+      }
       const std::string os = OsErrorText(PathTakenError());
       *message = plan.folder ? FillIn(kMsgCreateDirFailed, {plan.listed, os}) : FillIn(kMsgCreateParentFailed, {os});
       return false;
@@ -148,9 +154,16 @@ bool CheckEntries(const ZipArchive& archive, std::string_view zip_root, const fs
 }
 
 int EnsureFolder(const fs::path& folder, Progress* progress) {
-  if (IsFolder(folder)) return 0;
+  if (progress->folders_present.count(folder) != 0) return 0;
+  if (IsFolder(folder)) {
+    progress->folders_present.insert(folder);
+    return 0;
+  }
   const int error = CreateOneFolder(folder);
-  if (error == 0) progress->created_folders.push_back(folder);
+  if (error == 0) {
+    progress->created_folders.push_back(folder);
+    progress->folders_present.insert(folder);
+  }
   return error;
 }
 
@@ -368,20 +381,8 @@ InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile&
 
 InstallResult InstallFromZipFile(const fs::path& zip_file, const GameProfile& profile, const fs::path& game_folder) {
   std::string bytes;
-  uint64_t size = 0;
-  if (FileSizeOf(zip_file, &size) == 0) {
-    if (size > kMaxZipFileBytes) return Failure(FillIn(kMsgReadZipFailed, {kMsgZipTooLarge}));
-    bytes.reserve(static_cast<size_t>(size));
-  }
   bool too_large = false;
-  const int os = ReadFilePieces(zip_file, [&](const char* data, size_t size) {
-    if (bytes.size() + size > kMaxZipFileBytes) {
-      too_large = true;
-      return false;
-    }
-    bytes.append(data, size);
-    return true;
-  });
+  const int os = ReadWholeFileUpTo(zip_file, kMaxZipFileBytes, &bytes, &too_large);
   if (os != 0) return Failure(FillIn(kMsgReadZipFailed, {OsErrorText(os)}));
   if (too_large) return Failure(FillIn(kMsgReadZipFailed, {kMsgZipTooLarge}));
   return InstallFromZipBytes(bytes, profile, game_folder);

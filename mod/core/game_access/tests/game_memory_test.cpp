@@ -137,8 +137,8 @@ TEST_F(GameMemoryRules, AStringsTextIsNeverReadBelow0x10000) {
   struct Case {
     uint32_t text;
     std::string expected;
-    uint64_t accesses;  // size, capacity, pointer, and the text when it is tried
-  } cases[] = {{0xFFF0, "", 3}, {0xFFFF, "", 3}, {0x10000, "sixteen and more", 4}};
+    uint64_t accesses;  // the record, and the text when it is tried
+  } cases[] = {{0xFFF0, "", 1}, {0xFFFF, "", 1}, {0x10000, "sixteen and more", 2}};
   for (const Case& c : cases) {
     const uint32_t record[6] = {c.text, 0, 0, 0, 16, 31};
     ASSERT_TRUE(FakePoke(0x700000, record, sizeof record));

@@ -96,6 +96,10 @@ TEST(GuardedMemory, GameStringsAreConvertedFromTheUiLanguagesCodePage) {
       {kEnglish, "Caf\xE9", "Caf\xC3\xA9"},
       {kThai, "\xA1_\xA1", "\xE0\xB8\x81\xE0\xB8\x81"},
       {kEnglish, std::string(20, 'a') + "\xE9", std::string(20, 'a') + "\xC3\xA9"},
+      // ASCII skips the conversion, but not the Thai word breaks.
+      {kThai, "Sit_Down", "SitDown"},
+      {kEnglish, "Sit_Down", "Sit_Down"},
+      {kThai, std::string(20, 'b'), std::string(20, 'b')},
   };
   for (const Case& c : cases) {
     SetLanguage(c.language, "test");

@@ -30,6 +30,8 @@ constexpr uint32_t kPickPortal = 0x5E00C0;
 constexpr uint32_t kCountLines = 0x723A70;
 constexpr uint32_t kBranchy = 0x401000;  // jcc and call inside the replaced bytes
 constexpr uint32_t kHelper = 0x401100;
+constexpr uint32_t kCounter = 0x401200;     // loops back into its first bytes
+constexpr uint32_t kOwnAddress = 0x401300;  // call $+5; pop eax
 
 struct Function {
   uint32_t address;
@@ -48,6 +50,10 @@ const Function kFunctions[] = {
     // ecx == 0 ? 42 : helper(ecx) + 1, with helper(x) = 2x
     {kBranchy, "85 C9 74 08 E8 F7 00 00 00 40 C3 90 B8 2A 00 00 00 C3"},
     {kHelper, "8D 04 09 C3"},
+    // eax := 0; do eax += 1 while eax < 10: returns 10
+    {kCounter, "33 C0 40 83 F8 0A 7C FA C3"},
+    // returns the address right after its call
+    {kOwnAddress, "E8 00 00 00 00 58 C3"},
 };
 
 // Detours, each reading its trampoline pointer from a cell.
@@ -286,6 +292,31 @@ TEST_F(HookEmulationTest, AThreadPausedInsideTheReplacedBytesFinishesCorrectly) 
     ASSERT_TRUE(emu_.Run(static_cast<uint32_t>(FakeHooks().thread_ips[0])));
     EXPECT_EQ(emu_.Reg(UC_X86_REG_EAX), expected) << "ecx " << ecx;
   }
+}
+
+// Two entry shapes that would run wrongly through a trampoline: a loop back into
+// the replaced bytes would land on the jump, and the address taken would be the
+// trampoline's. Both are refused and run on unchanged.
+TEST_F(HookEmulationTest, FunctionsThatLoopBackOrTakeTheirOwnAddressAreRefused) {
+  const struct {
+    const char* name;
+    uint32_t function;
+    HookStatus status;
+    uint32_t answer;
+  } cases[] = {
+      {"loop back into the patch", kCounter, HookStatus::kBranchBackIntoPatch, 10},
+      {"call $+5; pop eax", kOwnAddress, HookStatus::kReadsOwnAddress, kOwnAddress + 5},
+  };
+  // Each refusal gives its block back to the system; the fake hands out no block twice.
+  FakeHooks().free_blocks = {kBlock, kBlock + 0x10000};
+  for (const auto& c : cases) {
+    EXPECT_EQ(emu_.Call(c.function, {}, 0), c.answer) << c.name;
+    uintptr_t original = 0;
+    EXPECT_EQ(HookEngineCreate(c.function, kDetours + 0x100, &original), c.status) << c.name;
+    SetAll(true);
+    EXPECT_EQ(emu_.Call(c.function, {}, 0), c.answer) << c.name << ": untouched";
+  }
+  EXPECT_EQ(FakeHooks().frozen_writes, 0) << "nothing was written";
 }
 
 }  // namespace

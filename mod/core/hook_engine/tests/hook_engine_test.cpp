@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "mod/core/hook_engine/hook_engine.h"
 #include "mod/core/hook_engine/hook_platform.h"
@@ -129,9 +131,13 @@ TEST_F(HookEngineTest, RefusedFunctionsAreLeftUntouched) {
       {"ret 10h", "C2 10 00 CC CC CC CC CC", true, HookStatus::kFunctionTooShort},
       {"unknown opcode", "55 8B EC D6 90 90 90 90", true, HookStatus::kUnsupportedInstruction},
       {"branch into the window", "31 C0 74 FD 90 90 90 90", true, HookStatus::kBranchIntoPatch},
+      {"a loop back into the window", "33 C0 40 83 F8 0A 7C FA", true, HookStatus::kBranchBackIntoPatch},
+      {"call $+5; pop eax", "E8 00 00 00 00 58 C3 CC", true, HookStatus::kReadsOwnAddress},
       {"data, not code", "55 8B EC 6A FF 68 10 20", false, HookStatus::kNotExecutable},
   };
   ASSERT_EQ(HookEngineInitialize(), HookStatus::kOk);
+  // Each refusal gives its block back to the system; the fake hands out no block twice.
+  for (uintptr_t b = kBlock + 0x30000; b < kBlock + 0x80000; b += 0x10000) FakeHooks().free_blocks.push_back(b);
   uintptr_t at = 0x401000;
   for (const auto& c : cases) {
     FakeMapCode(at, HexBytes(c.code), c.executable);
@@ -167,7 +173,9 @@ TEST_F(HookEngineTest, ThreadsStandingOnMovedInstructionsMoveWithThem) {
       << "threads in the trampoline go back, the one on the jump back to where it leads";
 }
 
-TEST_F(HookEngineTest, SlotsOfRemovedHooksAreReused) {
+// A thread may still run in a removed hook's trampoline: its slot is not handed
+// to a new hook before uninitialise.
+TEST_F(HookEngineTest, SlotsOfRemovedHooksAreNotReusedWhileTheEngineRuns) {
   FakeMapCode(kCountLines, HexBytes(kCountLinesCode));
   FakeMapCode(kShowBuildError, HexBytes(kSehPrologue));
   FakeMapCode(kPlayEvent, HexBytes(kSehPrologue));
@@ -176,12 +184,36 @@ TEST_F(HookEngineTest, SlotsOfRemovedHooksAreReused) {
   ASSERT_EQ(HookEngineCreate(kCountLines, kDetour, &first), HookStatus::kOk);
   ASSERT_EQ(HookEngineCreate(kShowBuildError, kDetour, &second), HookStatus::kOk);
   ASSERT_EQ(HookEngineEnable(kCountLines), HookStatus::kOk);
+  const std::string trampoline = BytesAt(first, 10);
   ASSERT_EQ(HookEngineRemove(kCountLines), HookStatus::kOk);
   EXPECT_EQ(BytesAt(kCountLines, 10), kCountLinesCode) << "remove disables first";
   EXPECT_TRUE(FakeHooks().freed_blocks.empty()) << "the block stays while the engine runs";
   ASSERT_EQ(HookEngineCreate(kPlayEvent, kDetour, &third), HookStatus::kOk);
-  EXPECT_EQ(third, first);
-  EXPECT_EQ(BytesAt(third, 10), "55 8B EC 6A FF E9 4B 72 52 F0");
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(BytesAt(first, 10), trampoline) << "the removed trampoline is left as it was";
+  ASSERT_EQ(HookEngineUninitialize(), HookStatus::kOk);
+  EXPECT_FALSE(FakeHooks().freed_blocks.empty()) << "uninitialise frees it";
+}
+
+// A lock left held (here: taken for longer than the deadline) costs the caller a
+// status, never a hang.
+TEST_F(HookEngineTest, ALockHeldTooLongAnswersBusyInsteadOfHanging) {
+  FakeMapCode(kCountLines, HexBytes(kCountLinesCode));
+  ASSERT_EQ(HookEngineInitialize(), HookStatus::kOk);
+  ASSERT_EQ(HookEngineCreate(kCountLines, kDetour, nullptr), HookStatus::kOk);
+  static HookStatus answer;
+  answer = HookStatus::kOk;
+  FakeHooks().during_write = [] {
+    std::thread other([] { answer = HookEngineDisable(kHookAll); });
+    other.join();
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HookEngineEnable(kCountLines), HookStatus::kOk);
+  EXPECT_EQ(answer, HookStatus::kEngineBusy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  FakeHooks().during_write = nullptr;
+  EXPECT_EQ(HookEngineDisable(kHookAll), HookStatus::kOk) << "free again";
 }
 
 TEST_F(HookEngineTest, OverlappingTargetsAreRefused) {
@@ -260,12 +292,12 @@ TEST_F(HookEngineTest, TypedCreateFillsTheFunctionPointer) {
 
 TEST(HookEngineStatus, EveryStatusHasItsOwnText) {
   std::set<std::string> texts;
-  for (int s = 0; s <= static_cast<int>(HookStatus::kInvalidArgument); ++s) {
+  for (int s = 0; s <= static_cast<int>(HookStatus::kEngineBusy); ++s) {
     const std::string text = HookEngineStatusText(static_cast<HookStatus>(s));
     EXPECT_NE(text, "unknown status") << s;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kInvalidArgument) + 1);
+  EXPECT_EQ(texts.size(), static_cast<size_t>(HookStatus::kEngineBusy) + 1);
   EXPECT_STREQ(HookEngineStatusText(HookStatus::kOk), "ok");
 }
 

@@ -122,6 +122,15 @@ TEST(HookTrampoline, RefusesWithoutPatching) {
       {"nothing readable", k32, kSlot32, "", HookStatus::kUnsupportedInstruction},
       {"jz back into the window", k32, kSlot32, "31 C0 74 FD 90 90", HookStatus::kBranchIntoPatch},
       {"jnz to the function's start", k32, kSlot32, "90 90 75 FC 90 90", HookStatus::kBranchIntoPatch},
+      {"loop back into the patch (xor; inc; cmp; jl)", k32, kSlot32, "33 C0 40 83 F8 0A 7C FA C3",
+       HookStatus::kBranchBackIntoPatch},
+      {"jmp rel32 back to the start after a forward jcc", k32, kSlot32,
+       "55 8B EC 85 C0 74 05 E9 F4 FF FF FF 5D C3", HookStatus::kBranchBackIntoPatch},
+      {"x64 loop back into the patch", k64, kSlot64, "31 C0 FF C0 83 F8 0A 7C F9 C3",
+       HookStatus::kBranchBackIntoPatch},
+      {"call $+5; pop eax", k32, kSlot32, "E8 00 00 00 00 58 C3", HookStatus::kReadsOwnAddress},
+      {"x64 call $+5; pop rax", k64, kSlot64, "E8 00 00 00 00 58 C3", HookStatus::kReadsOwnAddress},
+      {"call $+5 after a push", k32, kSlot32, "55 E8 00 00 00 00 5D C3", HookStatus::kReadsOwnAddress},
       {"rip operand out of reach of a far trampoline", k64, kFarSlot64, "48 8B 05 00 10 00 00",
        HookStatus::kOutOfRange},
   };
@@ -131,6 +140,40 @@ TEST(HookTrampoline, RefusesWithoutPatching) {
     const uint64_t detour = c.mode == k32 ? kDetour32 : kDetour64;
     HookPlan plan;
     EXPECT_EQ(PlanHook(c.mode, code.data(), code.size(), target, detour, c.slot, &plan), c.status) << c.name;
+  }
+}
+
+// Branches further on are looked at up to the first return only, and only those
+// landing inside the replaced bytes count.
+TEST(HookTrampoline, TheScanForBranchesBackStopsAtTheFirstReturn) {
+  const struct {
+    const char* name;
+    const char* code;
+    HookStatus status;
+  } cases[] = {
+      {"loop back past the patch", "55 8B EC 6A FF 90 40 75 FD 5D C3", HookStatus::kOk},
+      {"branch back after the first return", "55 8B EC 6A FF 5D C3 EB F7", HookStatus::kOk},
+      {"branch back before the return", "55 8B EC 6A FF 75 F9 5D C3", HookStatus::kBranchBackIntoPatch},
+      {"onto the first byte after the patch", "55 8B EC 6A FF 74 FE C3", HookStatus::kOk},
+      {"undecodable bytes end the scan", "55 8B EC 6A FF D6 75 F7 C3", HookStatus::kOk},
+      {"call into the patch further on", "55 8B EC 6A FF E8 F6 FF FF FF C3", HookStatus::kBranchBackIntoPatch},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> code = HexBytes(c.code);
+    HookPlan plan;
+    EXPECT_EQ(PlanHook(k32, code.data(), code.size(), 0x401000, kDetour32, kSlot32, &plan), c.status) << c.name;
+  }
+  // A jump back to the start placed just inside, or just beyond, the scanned bytes.
+  for (const bool inside : {true, false}) {
+    std::vector<uint8_t> code = HexBytes("55 8B EC 6A FF");
+    code.resize(inside ? kHookScanLength : 5 + kHookScanLength, 0x90);
+    const uint32_t rel = 0u - static_cast<uint32_t>(code.size() + 5);
+    code.push_back(0xE9);
+    for (int i = 0; i < 4; ++i) code.push_back(static_cast<uint8_t>(rel >> (8 * i)));
+    HookPlan plan;
+    EXPECT_EQ(PlanHook(k32, code.data(), code.size(), 0x401000, kDetour32, kSlot32, &plan),
+              inside ? HookStatus::kBranchBackIntoPatch : HookStatus::kOk)
+        << (inside ? "inside" : "beyond");
   }
 }
 

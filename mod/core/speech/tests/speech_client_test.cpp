@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log_capture.h"
@@ -68,6 +72,53 @@ TEST_F(SpeechClientTest, CueAndStopLines) {
   EXPECT_EQ(FakeSentSpeechLines(), (std::vector<std::string>{"play wall -0.50 1.00 0.80 0\n", "stop\n"}));
   // Cues are not logged outside development mode.
   EXPECT_TRUE(LogCapture::Snapshot().empty());
+}
+
+TEST_F(SpeechClientTest, CueNamesOtherThanLettersDigitsAndUnderscoreAreDropped) {
+  for (const char* name : {"door\nquit", "door\r", "wall 0 0 0 0\nsay 1 hi", "caf\xC3\xA9", "a-b", "", " wall"}) {
+    ClearFakeSpeech();
+    LogCapture::Clear();
+    SendCueLine(CueRequest{name, 0, 1, 1, 0});
+    EXPECT_TRUE(FakeSentSpeechLines().empty()) << name;
+    EXPECT_EQ(LogCapture::Snapshot(),
+              std::vector<std::string>{"speech: cue name refused: only letters, digits and '_' are sent"})
+        << name;
+  }
+  SendCueLine(nullptr, 0, 1, 1, 0);
+  EXPECT_TRUE(FakeSentSpeechLines().empty());
+}
+
+// A fault that left the queue's lock held must not hang the UI thread.
+TEST_F(SpeechClientTest, AStuckQueueLockCostsALineNotTheThread) {
+  std::mutex started_lock;
+  std::condition_variable started;
+  bool held = false, release = false;
+  std::thread holder([&] {
+    std::unique_lock<std::timed_mutex> stuck(SpeechQueueLock());
+    std::unique_lock<std::mutex> wait(started_lock);
+    held = true;
+    started.notify_all();
+    started.wait(wait, [&] { return release; });
+  });
+  {
+    std::unique_lock<std::mutex> wait(started_lock);
+    started.wait(wait, [&] { return held; });
+  }
+  LogCapture::Clear();
+  const auto start = std::chrono::steady_clock::now();
+  Speak("lost", false);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_GE(waited, std::chrono::milliseconds(400));
+  EXPECT_TRUE(LogCapture::Has("speech: queue lock not free after 500 ms; a line skipped"));
+  {
+    std::lock_guard<std::mutex> wait(started_lock);
+    release = true;
+  }
+  started.notify_all();
+  holder.join();
+  Speak("kept", false);
+  EXPECT_EQ(FakeSentSpeechLines(), std::vector<std::string>{"say 0 kept\n"});
 }
 
 TEST_F(SpeechClientTest, CueLineIsCutTo127BytesAndLoggedInDevelopment) {

@@ -61,3 +61,52 @@ int FileSizeOf(const std::filesystem::path& file, uint64_t* size) {
 }
 
 int PathTakenError() { return EEXIST; }
+
+int ReadWholeFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, std::string* bytes, bool* too_large) {
+  *too_large = false;
+  bytes->clear();
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return error;
+  }
+  if (static_cast<uint64_t>(info.st_size) > max_bytes) {
+    close(fd);
+    *too_large = true;
+    return 0;
+  }
+  // The size may change while reading; the buffer grows, and never past the limit.
+  bytes->resize(static_cast<size_t>(info.st_size) + 1);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes->size()) {
+      if (bytes->size() > max_bytes) {
+        *too_large = true;
+        bytes->clear();
+        close(fd);
+        return 0;
+      }
+      bytes->resize(bytes->size() * 2);
+    }
+    const ssize_t got = read(fd, &(*bytes)[filled], bytes->size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      close(fd);
+      bytes->clear();
+      return error;
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  close(fd);
+  bytes->resize(filled);
+  if (filled > max_bytes) {
+    *too_large = true;
+    bytes->clear();
+  }
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "mod/core/clock.h"
+
+uint64_t SystemTickMs() { return GetTickCount64(); }

@@ -1,0 +1,97 @@
+#include "mod/house/house_services.h"
+
+#include "mod/core/game_access/class_test.h"
+#include "mod/core/game_access/game_build.h"
+#include "mod/core/game_access/game_call.h"
+#include "mod/core/game_access/game_memory.h"
+
+namespace {
+
+constexpr const char* kProductButtonClass = "ProductButton";
+constexpr uint32_t kSaleValueFunction = 0x53ADC0;  // cXObject::SaleValue
+
+}  // namespace
+
+bool BuildCursorActive() { return false; }
+bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
+bool MapActive() { return false; }
+bool MapCursor(int32_t&, int32_t&, int32_t&) { return false; }
+bool IsPlacingObject() { return false; }
+bool IsTerrainCursor() { return false; }
+bool IsPoolCursor() { return false; }
+bool IsWallpaperCursor() { return false; }
+bool IsFloorCursor() { return false; }
+
+bool IsProductButton(uint32_t window) { return window != 0 && IsA(window, kProductButtonClass); }
+
+bool ReadProductButton(uint32_t, CatalogProduct&) { return false; }
+uint32_t CatalogCurrentButton() { return 0; }
+bool IsUnlimitedFunds() { return false; }
+bool ReadFamilyFunds(int32_t&) { return false; }
+ReachReport ComputeReach(int32_t) { return {}; }
+std::string ProductButtonLine(uint32_t) { return {}; }
+std::vector<std::string> ProductDetails(uint32_t) { return {}; }
+std::vector<std::string> HousePlanText(int32_t) { return {}; }
+
+void PlacementTick() {}
+void BuildCursorTick() {}
+void EndMapIfLeft() {}
+void HouseReportOnArrival() {}
+void ResetPlacement() {}
+void ResetBuildCursor() {}
+void ResetMap() {}
+void ResetRoomCue() {}
+void ResetHouseReport() {}
+
+void HoldPlacementFor(uint32_t) {}
+void PickUpForMove() {}
+void ForgetPlacement() {}
+bool QueueBuildCursorStart(uint32_t) { return false; }
+
+void MoveHeldObject(int32_t, int32_t, int32_t) {}
+void StepPlacementSpot(int32_t) {}
+void StepPlacementArea(int32_t) {}
+void TurnOnSpot(int32_t) {}
+void PlaceBesideNextThing(int32_t) {}
+void PlaceHeldObject() {}
+void RepeatPlacementSpot() {}
+void SellHeldObject() {}
+bool CancelPlacement() { return false; }
+bool RemoveDoorOrWindow() { return false; }
+
+void MoveBuildCursor(int32_t, int32_t) {}
+void JumpToRoom(int32_t) {}
+void ChangeBuildFloor(int32_t) {}
+void ChooseReadyMadeRoom(int32_t) {}
+void BuildAtCursor(bool, bool) {}
+void BuildCursorOff() {}
+void ToggleBuildStart() {}
+void BuildCursorToSim() {}
+void BuildReadyMadeRoom() {}
+void SayBuildCursorAll() {}
+
+void MoveMapCursor(int32_t, int32_t, int32_t) {}
+void MapEnter() {}
+void MapWalkHere() {}
+void MapOff() {}
+void MapHome() {}
+void SayMapTileAll() {}
+void MapChangeFloor(int32_t) {}
+void CycleMapFilter(int32_t) {}
+void MapFollowFocus() {}
+void ToggleMap() {}
+void HouseReport() {}
+void ToggleCursorSounds() {}
+
+// The current tool and the sale value, read and called fresh on every use.
+bool IsMoveToolActive() {
+  const uint32_t tool = ReadPointerOr(GameAddress(kGameCurrentTool), 0);
+  return tool != 0 && IsA(tool, "cMoveTool");
+}
+
+int32_t ObjectSaleValue(uint32_t object) {
+  if (object == 0 || !IsA(object, "cXObject")) return 0;
+  uint32_t value = 0;
+  if (!CallGameFunction(kSaleValueFunction, GameCallForm::kThiscall, object, {}, &value)) return 0;
+  return static_cast<int32_t>(value);
+}

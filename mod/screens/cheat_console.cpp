@@ -1,0 +1,3 @@
+#include "mod/screens/cheat_console.h"
+
+uint32_t FindCheatConsole() { return 0; }

@@ -1,0 +1,3 @@
+#include "mod/screens/sim_data.h"
+
+std::string NeighborNameCached(int32_t) { return {}; }
