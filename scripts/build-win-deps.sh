@@ -17,6 +17,9 @@ packages=(bzip2 xz-utils libzstd)
 jobs=${KR_DEPS_JOBS:-3}
 
 mkdir -p "$cache_root"
+# One build at a time per machine: a second run waits, then finds the cache.
+exec 9>"$cache_root/.lock"
+flock 9
 apt_dir=$cache_root/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/etc"
 
