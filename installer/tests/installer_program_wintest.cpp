@@ -16,6 +16,7 @@ std::wstring Wide(const std::string& text) {
 }
 
 TEST(InstallerProgram, WindowAppearsAndClosesWithStatusZero) {
+  if (!KR_INSTALLER_HAS_WINDOW) GTEST_SKIP() << "this build was configured before its wxMSW existed";
   std::wstring command = L"\"" + Wide(KR_INSTALLER_EXE) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
