@@ -194,6 +194,7 @@ class MainFrame : public testing::Test {
   void TearDown() override {
     c_.frame->Destroy();
     Settle();
+    wxTheApp->ProcessIdle();  // deletes the destroyed frame
     g_detected = nullptr;
   }
   std::string Game() const { return Utf8Of(game_.path()); }
