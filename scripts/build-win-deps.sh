@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the installer's decompression libraries that Debian has no mingw package
-# for (bzip2, xz-utils' liblzma, zstd) as static x86_64 mingw libraries, from
-# Debian's own source packages, into a cache outside the checkout. Prints the
-# install prefix (include/, lib/) on its last line.
+# Builds the installer's libraries that Debian has no mingw package for (bzip2,
+# xz-utils' liblzma, zstd, and wxMSW for the window) as static x86_64 mingw
+# libraries, from Debian's own source packages, into a cache outside the
+# checkout. Prints "wx-prefix <folder>" for wxMSW, then the decompression
+# libraries' install prefix (include/, lib/) on its last line.
 #
 # Sources come through a private apt list and state (deb-src of the machine's own
 # mirror), so the machine's apt configuration stays untouched. The cache folder is
@@ -16,6 +17,9 @@ packages=(bzip2 xz-utils libzstd)
 jobs=${KR_DEPS_JOBS:-3}
 
 mkdir -p "$cache_root"
+# One build at a time per machine: a second run waits, then finds the cache.
+exec 9>"$cache_root/.lock"
+flock 9
 apt_dir=$cache_root/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/etc"
 
@@ -114,6 +118,52 @@ done
 script_hash=$(sha256sum "$0" | cut -c1-16)
 key=$(printf '%s%s' "$versions" "$script_hash" | sha256sum | cut -c1-16)
 prefix=$cache_root/$host-$key
+
+# wxMSW for the installer's window: Debian's wxwidgets3.2 source, static, in a
+# cache folder of its own (keyed by its version and this function's text, so a
+# change to the other libraries never rebuilds it). Prints "wx-prefix <folder>".
+build_wx() (
+  set -euo pipefail
+  local v key wx_prefix work src
+  v=$(fetch_source wxwidgets3.2)
+  key=$(printf '%s%s' "$v" "$(declare -f build_wx)" | sha256sum | cut -c1-16)
+  wx_prefix=$cache_root/$host-wx-$key
+  if [ -f "$wx_prefix/.complete" ]; then
+    echo "build-win-deps: wxMSW $v cached ($wx_prefix)" >&2
+    echo "wx-prefix $wx_prefix"
+    return 0
+  fi
+  work=$(mktemp -d "$cache_root/.build-wx-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  echo "build-win-deps: building wxMSW $v (several minutes; ~20 on 2 cores)" >&2
+  (cd "$work" && dpkg-source -q -x "$(ls "$apt_dir/src/wxwidgets3.2=$v"/*.dsc)" src >&2)
+  mkdir -p "$work/build"
+  # Debian's tarball carries no png, jpeg, tiff, zlib or expat of its own: zlib
+  # comes from the mingw package, the image formats and XML are left out (this
+  # configure has no --disable-xml: without expat it builds no XML). The
+  # -posix compilers match the libstdc++ the rest of the build links.
+  (
+    cd "$work/build"
+    nice "$work/src/configure" --host=$host --prefix="$wx_prefix" \
+      CC=$host-gcc-posix CXX=$host-g++-posix \
+      --with-msw --disable-shared --with-zlib=sys --without-libpng --without-libjpeg \
+      --without-libtiff --without-expat --without-regex --without-liblzma \
+      --without-libcurl --without-opengl --disable-html --disable-aui --disable-xrc \
+      --disable-stc --disable-webview --disable-mediactrl --disable-richtext \
+      --disable-propgrid --disable-ribbon --disable-svg --disable-webrequest --disable-precomp-headers \
+      --disable-tests -q
+    nice make -j"${KR_WX_JOBS:-4}" >/dev/null
+    # wx-config keeps the prefix it was configured with: install through DESTDIR.
+    make install DESTDIR="$work/dest" >/dev/null
+  ) >&2
+  touch "$work/dest$wx_prefix/.complete"
+  rm -rf "$wx_prefix"
+  mv "$work/dest$wx_prefix" "$wx_prefix"
+  echo "build-win-deps: wxMSW $v built ($wx_prefix)" >&2
+  echo "wx-prefix $wx_prefix"
+)
+
+build_wx
 
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"

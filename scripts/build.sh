@@ -13,10 +13,13 @@ fi
 for p in "${presets[@]}"; do
   args=()
   if [ "$p" = win64 ]; then
-    # The installer's decompression libraries for mingw (cached after the first run).
-    deps=$(./scripts/build-win-deps.sh | tail -n1)
-    args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps")
-    if [ -f build/win64/CMakeCache.txt ] && ! grep -qE "^KR_WIN_DEPS_PREFIX:[A-Z]+=$deps\$" build/win64/CMakeCache.txt; then
+    # The installer's libraries for mingw, wxMSW among them (cached after the first run).
+    out=$(./scripts/build-win-deps.sh)
+    deps=$(tail -n1 <<<"$out")
+    wx=$(sed -n 's/^wx-prefix //p' <<<"$out")
+    args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps" -DKR_WX_PREFIX:PATH="$wx")
+    if [ -f build/win64/CMakeCache.txt ] && { ! grep -qE "^KR_WIN_DEPS_PREFIX:[A-Z]+=$deps\$" build/win64/CMakeCache.txt ||
+                                              ! grep -qE "^KR_WX_PREFIX:[A-Z]+=$wx\$" build/win64/CMakeCache.txt; }; then
       cmake --preset "$p" "${args[@]}" >/dev/null
     fi
   fi

@@ -10,6 +10,7 @@ packages=(
   libz-mingw-w64-dev nlohmann-json3-dev sox espeak-ng g++ binutils-mingw-w64-i686
   binutils-mingw-w64-x86-64 libclang-rt-14-dev clang python3 gettext
   unzip 7zip zstd dpkg-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev
+  libssl-dev openssl
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/mod_version_check.h"
+#include "fuzz/release_list_check.h"
 #include "fuzz/vdf_scan_check.h"
 
 namespace {
@@ -46,6 +47,12 @@ TEST(InstallerFuzzCorpus, VdfScanSeedsAgreeWithStdRegex) {
 
 TEST(InstallerFuzzCorpus, ModVersionSeedsKeepTheRules) {
   const auto results = Replay("mod_version", version_fuzz::CheckModVersion);
+  EXPECT_GE(results.size(), 10u);
+  for (const auto& [name, broken] : results) EXPECT_EQ(broken, "") << name;
+}
+
+TEST(InstallerFuzzCorpus, ReleaseListSeedsAgreeWithTheDomParser) {
+  const auto results = Replay("release_list", release_list_fuzz::CheckReleaseList);
   EXPECT_GE(results.size(), 10u);
   for (const auto& [name, broken] : results) EXPECT_EQ(broken, "") << name;
 }

@@ -8,7 +8,10 @@
 #include "installer/src/app/embedded_release.h"
 #include "installer/src/console/console_flow.h"
 #include "installer/src/console/console_io.h"
+#include "installer/src/core/install/installer_messages.h"
+#include "installer/src/core/install/utf8_text.h"
 #include "installer/src/gui/window_app.h"
+#include "installer/src/gui/window_messages.h"
 
 namespace {
 
@@ -31,11 +34,14 @@ int InstallerMain() {
     AttachConsole(ATTACH_PARENT_PROCESS);
     return RunConsoleFlow(profile, release, StandardConsoleIo());
   }
+  // wx is started only here: the console mode never needs a display.
   const int code = RunWindowApp(profile, release);
   if (code != 0) {
-    const std::wstring detail = L"Application exited with code: " + std::to_wstring(code);
-    MessageBoxW(nullptr, detail.c_str(), L"Failed to start application", MB_ICONERROR | MB_OK);
-    return code;
+    const std::u16string detail = Utf16FromUtf8(FillIn(kMsgExitedWithCode, {std::to_string(code)}));
+    const std::u16string caption = Utf16FromUtf8(kMsgStartFailed);
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(detail.c_str()),
+                reinterpret_cast<const wchar_t*>(caption.c_str()), MB_ICONERROR | MB_OK);
+    return 1;
   }
   return 0;
 }

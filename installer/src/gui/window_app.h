@@ -1,4 +1,4 @@
-// The installer's window (built in the next step of the installer).
+// The installer's window application (wxWidgets).
 #pragma once
 
 #include "installer/src/core/install/game_profile.h"

@@ -1,3 +1,0 @@
-#include "installer/src/gui/window_app.h"
-
-int RunWindowApp(const GameProfile&, const EmbeddedRelease&) { return 0; }
