@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/iff_check.h"
+#include "fuzz_seeds.h"
 #include "gamefiles/iff_writer.h"
 
 namespace {
@@ -23,17 +24,7 @@ std::string Check(const std::vector<uint8_t>& bytes) {
   return iff_fuzz::CheckIff(exact.get(), bytes.size());
 }
 
-TEST(IffCorpus, EverySeedPassesTheFuzzChecks) {
-  const std::filesystem::path folder = std::filesystem::path(KR_SOURCE_ROOT) / "fuzz/corpus/iff";
-  int seeds = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(Check(data), "") << entry.path();
-    ++seeds;
-  }
-  EXPECT_GE(seeds, 10);
-}
+TEST(IffCorpus, EverySeedPassesTheFuzzChecks) { EXPECT_GE(ReplayFuzzSeeds("iff", &iff_fuzz::CheckIff), 10u); }
 
 TEST(IffCorpus, EveryTruncationOfAValidFileRunsClean) {
   const std::vector<gamefiles::Chunk> chunks = {
