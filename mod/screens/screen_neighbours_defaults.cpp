@@ -2,10 +2,15 @@
 
 #include "mod/game/iff_files.h"
 #include "mod/game/model_services.h"
+#include "mod/game/object_calls.h"
+#include "mod/game/objects.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/create_a_sim.h"
+#include "mod/screens/live_controls.h"
+#include "mod/screens/lot_search.h"
+#include "mod/screens/page_turns.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
@@ -44,13 +49,13 @@ void SetActivationDefaults(ScreenNeighbours& t) {
 void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.cheat_console_tick = [] {};
   t.narrator_tick = &NarratorTick;
-  t.product_filter_tick = [] {};
+  t.product_filter_tick = &ProductFilterTick;
   t.watch_game_speed = &WatchGameSpeed;
   t.placement_tick = &PlacementTick;
   t.build_cursor_tick = &BuildCursorTick;
   t.end_map_if_left = &EndMapIfLeft;
   t.house_report_on_arrival = &HouseReportOnArrival;
-  t.camera_tick = [] {};
+  t.camera_tick = &CameraTick;
   t.announce_tutorial_step = [] {};
   t.text_edit_echo_tick = [] {};
   t.reset_game_speed_watch = &ResetGameSpeedWatch;
@@ -59,20 +64,27 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.reset_map = &ResetMap;
   t.reset_room_cue = &ResetRoomCue;
   t.reset_house_report = &ResetHouseReport;
-  t.reset_camera_follow = [] {};
+  t.reset_camera_follow = &ResetCameraFollow;
   t.reset_tutorial_watch = [] {};
   t.reset_narrator = &ResetNarrator;
 
-  t.is_lot_search_active = [] { return false; };
-  t.end_lot_search = [] {};
-  t.room_filter_on = [] { return false; };
-  t.filtered_step = [](int32_t) {};
-  t.find_page_button = [](const ScreenGroup&, int32_t) -> uint32_t { return 0; };
-  t.turn_page = [](const ScreenGroup&, uint32_t, int32_t, bool) {};
+  t.is_lot_search_active = &IsLotSearchActive;
+  t.end_lot_search = &EndLotSearch;
+  t.room_filter_on = &RoomFilterOn;
+  t.filtered_step = &FilteredProductStep;
+  t.find_page_button = &FindPageButton;
+  t.turn_page = &TurnPage;
+  // The lot browser's search is the game model's, not built yet: nothing matches.
+  t.search_lot_objects = [](const std::string&) { return 0; };
+  t.clear_object_search = [] {};
+  t.walk_to_current_object = [] {};
+  t.family_portraits = [](uint32_t) { return std::vector<uint32_t>{}; };
+  t.action_queue_lines = [](int32_t) { return std::vector<std::string>{}; };
+  t.is_placing_object = &IsPlacingObject;
 
   t.highlight_pie_entry = &HighlightPieEntry;
   t.choose_pie_entry = &ChoosePieEntry;
-  t.camera_status_text = [] { return std::string(); };
+  t.camera_status_text = &CameraStatusText;
   t.credits_lines = [](uint32_t) { return false; };
   t.give_text_field_input = [](uint32_t) {};
 
@@ -82,9 +94,9 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.product_button_line = &ProductButtonLine;
   t.catalog_current_button = &CatalogCurrentButton;
 
-  t.selected_person = []() -> uint32_t { return 0; };
-  t.neighbor_id_of_person = [](uint32_t) -> int32_t { return -1; };
-  t.find_object_module = []() -> uint32_t { return 0; };
+  t.selected_person = &SelectedPerson;
+  t.neighbor_id_of_person = &NeighborIdOfPerson;
+  t.find_object_module = &FindObjectModule;
   t.read_house_ratings = [](HouseRatings&) { return false; };
   t.set_current_lot_object = [](int32_t) {};
   t.take_group_selection = [](uint32_t) -> int32_t { return 0; };
