@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fakegame/fake_catalog.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
@@ -56,9 +57,6 @@ struct Script {
   std::vector<ScreenItem> result_items;  // its results
   int32_t selection = 0;                 // of the things by kind
   Lines calls;
-  // Catalogue products: room flags by window (a window not here is no product).
-  std::map<uint32_t, int16_t> rooms;
-  std::map<uint32_t, std::string> product_names;
 };
 inline Script& Scripted() {
   static Script script;
@@ -98,15 +96,11 @@ inline void ScriptNeighbours() {
     return g;
   };
   n.build_room_groups = [] { return ScreenGroup{}; };
-  n.is_product_button = [](uint32_t w) { return Scripted().rooms.count(w) != 0; };
-  n.read_product_button = [](uint32_t w, CatalogProduct& product) {
-    auto it = Scripted().rooms.find(w);
-    if (it == Scripted().rooms.end()) return false;
-    product.room_flags = it->second;
-    product.name = Scripted().product_names[w];
-    return true;
+  // The house tools' product line is not built yet: the product's name stands for it.
+  n.product_button_line = [](uint32_t window) {
+    CatalogProduct product;
+    return Neighbours().read_product_button(window, product) ? product.name : std::string();
   };
-  n.product_button_line = [](uint32_t w) { return Scripted().product_names[w]; };
 }
 
 constexpr uint64_t kStart = 3000000;
@@ -569,6 +563,165 @@ TEST_F(Search, ADoubleByteCharacterWaitsForItsTrailByte) {
   EXPECT_EQ(Scripted().calls.front(), "search(" + Hiragana() + ")");
   EXPECT_EQ(LotSearch().text, Hiragana());
   UseWesternCodePage();
+}
+
+// ---- page turns and the room filter ----
+
+class Pages : public Live {
+ protected:
+  void SetUp() override {
+    Live::SetUp();
+    screen_ = w_.NewWindow("cTSWin", w_.root());
+    w_.SetRect(screen_, {0, 0, 800, 600});
+  }
+  // Pages of two products each; a product named "Fridge" is for the kitchen.
+  static std::vector<std::vector<FakeCatalogProduct>> Catalogue(int pages, int kitchen_page = -1) {
+    std::vector<std::vector<FakeCatalogProduct>> all;
+    for (int p = 0; p < pages; ++p) {
+      all.push_back({{"Bed " + std::to_string(p + 1), 0x02, 300}, {"Lamp " + std::to_string(p + 1), 0x08, 50}});
+      if (p == kitchen_page) all.back()[1] = {"Fridge", 0x01, 600};
+    }
+    return all;
+  }
+  void Settle() {
+    w_.SetActive(screen_);
+    Tick(0);
+    Tick(360);
+    ClearSpoken();
+  }
+  bool FocusOn(uint32_t window) {
+    const ScreenModel& m = Navigator();
+    for (size_t g = 0; g < m.groups.size(); ++g) {
+      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
+        if (m.groups[g].items[i].window != window) continue;
+        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
+        ClearSpoken();
+        return true;
+      }
+    }
+    return false;
+  }
+  uint32_t FocusedWindow() {
+    const ScreenItem* item = FocusedItem();
+    return item == nullptr ? 0 : item->window;
+  }
+};
+
+TEST_F(Pages, DownOnTheLastProductTurnsThePageAndSaysTheFirstOfTheNext) {
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(3), 2);
+  Settle();
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+  LogCapture::Clear();
+  MoveInGroup(1);
+  EXPECT_TRUE(LogCapture::Contains("page turn next"));
+  EXPECT_TRUE(SpokenTexts().empty());
+  Tick(249);
+  EXPECT_TRUE(SpokenTexts().empty());
+  EXPECT_EQ(catalogue.page(), 1) << "the game has refilled the list";
+  Tick(1);
+  const Lines spoken = SpokenTexts();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0].rfind("next page. Bed 2", 0), 0u) << spoken[0];
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[0]);
+  const Lines& details = CurrentReviewLists().lists[kDetailsList].lines;
+  ASSERT_FALSE(details.empty());
+  EXPECT_NE(details.front().find("Bed 2"), std::string::npos);
+
+  // Up on the first product goes back a page and lands on its last product.
+  ClearSpoken();
+  MoveInGroup(-1);
+  Tick(250);
+  ASSERT_EQ(SpokenTexts().size(), 1u);
+  EXPECT_EQ(SpokenTexts()[0].rfind("previous page. Lamp 1", 0), 0u) << SpokenTexts()[0];
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]);
+}
+
+TEST_F(Pages, ADisabledOrMissingArrowIsNotPressedAndTheFocusStays) {
+  for (bool remove : {false, true}) {
+    FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(3), 2);
+    if (remove)
+      catalogue.RemoveArrows();
+    else
+      catalogue.DisableArrows();
+    Settle();
+    ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+    w_.ClearPresses();
+    MoveInGroup(1);
+    Tick(300);
+    EXPECT_EQ(catalogue.presses(), 0) << remove;
+    EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]) << remove;
+    w_.SetShown(catalogue.list(), false);
+  }
+}
+
+TEST_F(Pages, AGroupOfArrowsAloneSplitsAt512) {
+  const uint32_t left = w_.NewWindow("cTSWinBtn", screen_);
+  const uint32_t right = w_.NewWindow("cTSWinBtn", screen_);
+  ScreenGroup group;
+  for (auto [window, x] : {std::pair<uint32_t, int32_t>{left, 400}, {right, 600}}) {
+    ScreenItem arrow;
+    arrow.window = window;
+    arrow.left = x;
+    arrow.right = x + 10;
+    arrow.top = 0;
+    arrow.bottom = 50;
+    group.items.push_back(arrow);
+  }
+  EXPECT_EQ(FindPageButton(group, 1), right);
+  EXPECT_EQ(FindPageButton(group, -1), left);
+  w_.SetEnabledByte(right, 0);
+  EXPECT_EQ(FindPageButton(group, 1), 0u);
+}
+
+TEST_F(Pages, APlainTurnSkipsLabelsForTheFirstProduct) {
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(2), 2);
+  const uint32_t label = w_.NewWindow("cTSWinText", catalogue.list());
+  w_.SetName(label, "Seating");
+  w_.SetRect(label, {20, -40, 200, -30});
+  Settle();
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+  MoveInGroup(1);
+  Tick(250);
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[0]);
+}
+
+TEST_F(Pages, TheKitchenFilterWalksPagesUntilAKitchenProductOrForty) {
+  {
+    FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(50), 2, 50);
+    Settle();
+    SetRoomFilterIndex(1);
+    ASSERT_TRUE(FocusOn(catalogue.buttons()[0]));
+    MoveInGroup(1);
+    for (int i = 0; i < 45 && SpokenTexts().empty(); ++i) Tick(250);
+    EXPECT_EQ(SpokenTexts(), Lines{"no more products for kitchen this way"});
+    EXPECT_EQ(catalogue.presses(), 40);
+    Tick(250);
+    Tick(250);
+    EXPECT_EQ(catalogue.presses(), 40) << "the walk stops there";
+    w_.SetShown(catalogue.list(), false);
+    Tick(300);
+  }
+  ClearSpoken();
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(6, 2), 2, 50);
+  Settle();
+  SetRoomFilterIndex(1);
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[0]));
+  MoveInGroup(1);
+  for (int i = 0; i < 10 && SpokenTexts().empty(); ++i) Tick(250);
+  const Lines spoken = SpokenTexts();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0].rfind("next page. Fridge", 0), 0u) << spoken[0];
+  EXPECT_EQ(catalogue.page(), 2);
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]);
+}
+
+TEST_F(Pages, ControlREightTimesComesBackToEveryRoom) {
+  for (int i = 0; i < 8; ++i) CycleCatalogRoomFilter();
+  EXPECT_EQ(SpokenTexts(), (Lines{"only products for: kitchen", "only products for: bathroom",
+                                  "only products for: bedroom", "only products for: living room",
+                                  "only products for: dining room", "only products for: study",
+                                  "only products for: outside", "products for every room"}));
+  EXPECT_FALSE(RoomFilterOn());
 }
 
 }  // namespace live_cases
