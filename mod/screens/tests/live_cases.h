@@ -19,6 +19,8 @@
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/hooks.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/house/catalog_product.h"
 #include "mod/screens/describer.h"
@@ -563,6 +565,107 @@ TEST_F(Search, ADoubleByteCharacterWaitsForItsTrailByte) {
   EXPECT_EQ(Scripted().calls.front(), "search(" + Hiragana() + ")");
   EXPECT_EQ(LotSearch().text, Hiragana());
   UseWesternCodePage();
+}
+
+// ---- the keys, through the core's routing and the default handlers ----
+
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kChar = 0x0102;
+constexpr intptr_t kOwnModifierState = 1 << 25;
+constexpr uint32_t kShiftKey = 0x10;
+constexpr uint32_t kControlKey = 0x11;
+
+class LiveKeys : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+  }
+  void TearDown() override {
+    ResetKeyboardState();
+    Search::TearDown();
+  }
+  static bool Send(uint32_t message, uintptr_t word) {
+    return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifierState);
+  }
+  static void Key(uint32_t vk) {
+    Send(kKeyDown, vk);
+    Send(kKeyUp, vk);
+  }
+  static void Typed(uint32_t vk, char c) {
+    Send(kKeyDown, vk);
+    Send(kChar, static_cast<uint8_t>(c));
+    Send(kKeyUp, vk);
+  }
+  static void WithControl(uint32_t vk, bool shift = false) {
+    Send(kKeyDown, kControlKey);
+    if (shift) Send(kKeyDown, kShiftKey);
+    Key(vk);
+    if (shift) Send(kKeyUp, kShiftKey);
+    Send(kKeyUp, kControlKey);
+  }
+};
+
+TEST_F(LiveKeys, ControlFTypingDownTabAndEscape) {
+  Scripted().matches = {{"c", 2}, {"ch", 2}};
+  WithControl('F');
+  EXPECT_TRUE(IsLotSearchActive());
+  ASSERT_FALSE(SpokenTexts().empty());
+  EXPECT_EQ(SpokenTexts().back().rfind("Find a thing of the lot", 0), 0u);
+  ClearSpoken();
+  Typed('C', 'c');
+  Typed('H', 'h');
+  EXPECT_EQ(LotSearch().text, "ch");
+  EXPECT_EQ(FocusedItem()->label, "Dining chair");
+  Key(0x28);
+  EXPECT_EQ(FocusedItem()->label, "Couch");
+  const int32_t group = Navigator().focused_group;
+  Key(0x09);
+  EXPECT_FALSE(IsLotSearchActive()) << "Tab ends the search and goes on";
+  EXPECT_NE(Navigator().focused_group, group);
+
+  WithControl('F');
+  ClearSpoken();
+  Key(0x1B);
+  EXPECT_FALSE(IsLotSearchActive());
+  EXPECT_EQ(SpokenTexts(), Lines{"search cancelled"});
+}
+
+TEST_F(LiveKeys, LeavingTheLiveViewEndsTheSearchSilently) {
+  WithControl('F');
+  ASSERT_TRUE(IsLotSearchActive());
+  const uint32_t other = w_.NewWindow("cTSWin", w_.root());
+  w_.NewWindow("cTSWinBtn", other);
+  w_.SetActive(other);
+  Tick(0);
+  Tick(360);
+  Tick(300);
+  EXPECT_FALSE(IsLotSearchActive());
+  for (const std::string& line : SpokenTexts()) EXPECT_EQ(line.find("search"), std::string::npos) << line;
+  EXPECT_FALSE(LotSearch().results_shown);
+}
+
+TEST_F(LiveKeys, ControlWithDigitsAndControlShiftF) {
+  std::vector<uint32_t> portraits;
+  for (int i = 0; i < 3; ++i) portraits.push_back(w_.NewWindow("cTSWinBtn", people_));
+  Scripted().portraits = portraits;
+  WithControl('3');
+  EXPECT_EQ(calls_, Lines{"FamilyMemberId(2)"});
+  EXPECT_EQ(w_.presses().back().window, portraits[2]);
+  ClearSpoken();
+  WithControl('F', true);
+  EXPECT_EQ(SpokenTexts(), Lines{"camera free, not following"});
+}
+
+TEST_F(LiveKeys, ControlRCyclesTheFilterOnlyWithTheMoveTool) {
+  WithControl('R');
+  EXPECT_EQ(RoomFilterIndex(), 0) << "without the move tool Control+R repeats the focus";
+  objects_.SetCurrentTool(objects_.NewTool(objects_.move_tool_class));
+  WithControl('R');
+  EXPECT_EQ(RoomFilterIndex(), 1);
+  EXPECT_EQ(SpokenTexts().back(), "only products for: kitchen");
 }
 
 // ---- page turns and the room filter ----
