@@ -417,6 +417,18 @@ TEST_F(Live, FloorButtonsAreTheStepArrows) {
   EXPECT_EQ(FloorButton(view_.window, 1), 0u) << "a slot holding no button";
 }
 
+TEST_F(Live, AShownBuildPanelBesideAHiddenPeoplePanelCountsAsOpen) {
+  screen_ = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t panel = w_.NewWindow("cWinCPanel", screen_);
+  const uint32_t people = w_.NewWindow("cWinPeople", panel);
+  w_.SetShown(people, false);
+  EXPECT_FALSE(IsControlPanelOpen(screen_));
+  EXPECT_EQ(FindPeoplePanel(screen_), people) << "found shown or not";
+  w_.NewWindow("cWinArch", panel);
+  EXPECT_TRUE(IsControlPanelOpen(screen_));
+  EXPECT_TRUE(IsBuildPanelShown(screen_));
+}
+
 // ---- the lot search ----
 
 class Search : public Live {
