@@ -8,14 +8,17 @@
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/focus_moves.h"
 #include "mod/screens/game_windows.h"
+#include "mod/screens/live_controls.h"
+#include "mod/screens/lot_search.h"
+#include "mod/screens/page_turns.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/pie_menus.h"
 
 namespace {
 
-// Where the owner is not built yet (lot search, text-field echo,
-// tutorial, camera, room description, the lot browser's walk) the entry answers
+// Where the owner is not built yet (text-field echo, tutorial, the lot browser's
+// walk) the entry answers
 // its neutral value here: nothing done, false.
 KeyHandlers Defaults() {
   KeyHandlers t{};
@@ -27,15 +30,15 @@ KeyHandlers Defaults() {
   t.focused_lot_button_number = &FocusedLotButtonNumber;
   t.focus_is_lot_thing = &FocusIsLotThing;
 
-  t.is_lot_search_active = [] { return false; };
-  t.search_backspace = [] {};
-  t.type_into_search = [](uint32_t) {};
-  t.open_search_result = [](int32_t) {};
-  t.cancel_lot_search = [] {};
-  t.search_step = [](int32_t) {};
-  t.search_jump_to_end = [](int32_t) {};
-  t.end_lot_search = [] {};
-  t.start_lot_search = [] {};
+  t.is_lot_search_active = &IsLotSearchActive;
+  t.search_backspace = &SearchBackspace;
+  t.type_into_search = &TypeIntoSearch;
+  t.open_search_result = [](int32_t walk) { OpenSearchResult(walk != 0); };
+  t.cancel_lot_search = &CancelLotSearch;
+  t.search_step = &SearchStep;
+  t.search_jump_to_end = [](int32_t to_end) { SearchJumpToEnd(to_end != 0); };
+  t.end_lot_search = &EndLotSearch;
+  t.start_lot_search = &StartLotSearch;
 
   t.echo_text_edit_backspace = [] {};
   t.echo_text_edit_char = [](uint32_t) {};
@@ -60,9 +63,9 @@ KeyHandlers Defaults() {
   t.cancel_pie_menu = [] { return false; };
   t.tutorial_escape = [] { return false; };
   t.read_help_tip = [] {};
-  t.cycle_catalog_room_filter = [] {};
-  t.select_sim_by_number = [](int32_t, bool) {};
-  t.toggle_follow = [] {};
+  t.cycle_catalog_room_filter = &CycleCatalogRoomFilter;
+  t.select_sim_by_number = &SelectSimByNumber;
+  t.toggle_follow = &ToggleFollow;
   t.open_manual = &OpenManual;
 
   t.review_step_up = &ReviewStepUp;

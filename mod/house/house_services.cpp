@@ -4,6 +4,7 @@
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/text/text_utils.h"
 
 namespace {
 
@@ -12,6 +13,40 @@ constexpr uint32_t kSaleValueFunction = 0x53ADC0;  // cXObject::SaleValue
 constexpr uint32_t kRootSimulator = 28;
 constexpr uint32_t kSimulatorNoFamily = 80;  // 16-bit; 1 while no household is loaded
 constexpr uint32_t kSimulatorFunds = 144;
+
+constexpr uint32_t kButtonProduct = 480;
+constexpr uint32_t kProductName = 4;
+constexpr uint32_t kProductDescription = 28;
+constexpr uint32_t kProductPrice = 52;
+constexpr uint32_t kProductDefinition = 64;
+constexpr uint32_t kDefinitionCatalogRecord = 96;
+constexpr uint32_t kRecordRoomFlags = 78;
+constexpr uint32_t kRecordMotiveRatings = 164;
+constexpr uint32_t kRecordSkills = 178;
+
+std::string ProductText(uint32_t address) { return CleanSpeechText(ReadGameStringUtf8(address)); }
+
+// A product whose price word cannot be read is no product at all; the rest reads
+// as 0 or empty where it is damaged.
+bool ReadProduct(uint32_t product, CatalogProduct& out) {
+  int32_t price = 0;
+  if (product == 0 || !SafeRead(product + kProductPrice, &price, sizeof(price))) return false;
+  CatalogProduct p;
+  p.product = product;
+  p.name = ProductText(product + kProductName);
+  p.description = ProductText(product + kProductDescription);
+  p.price = price;
+  p.definition = ReadPointerOr(product + kProductDefinition, 0);
+  const uint32_t record = p.definition != 0 ? ReadPointerOr(p.definition + kDefinitionCatalogRecord, 0) : 0;
+  if (record != 0) {
+    p.room_flags = static_cast<int16_t>(ReadInt16Or(record + kRecordRoomFlags, 0));
+    for (int i = 0; i < kCatalogMotiveRatings; ++i)
+      p.motive_ratings[i] = static_cast<int16_t>(ReadInt16Or(record + kRecordMotiveRatings + 2 * static_cast<uint32_t>(i), 0));
+    p.skills = static_cast<int16_t>(ReadInt16Or(record + kRecordSkills, 0));
+  }
+  out = std::move(p);
+  return true;
+}
 
 }  // namespace
 
@@ -27,7 +62,10 @@ bool IsFloorCursor() { return false; }
 
 bool IsProductButton(uint32_t window) { return window != 0 && IsA(window, kProductButtonClass); }
 
-bool ReadProductButton(uint32_t, CatalogProduct&) { return false; }
+bool ReadProductButton(uint32_t window, CatalogProduct& product) {
+  if (!IsProductButton(window)) return false;
+  return ReadProduct(ReadPointerOr(window + kButtonProduct, 0), product);
+}
 uint32_t CatalogCurrentButton() { return 0; }
 bool IsUnlimitedFunds() { return false; }
 bool ReadFamilyFunds(int32_t& funds) {

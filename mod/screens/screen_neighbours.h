@@ -89,6 +89,15 @@ struct ScreenNeighbours {
   void (*filtered_step)(int32_t delta);
   uint32_t (*find_page_button)(const ScreenGroup& group, int32_t delta);  // 0: none
   void (*turn_page)(const ScreenGroup& group, uint32_t button, int32_t delta, bool by_room_filter);
+  // The lot browser's search (the game model): the match count, and its end.
+  int32_t (*search_lot_objects)(const std::string& text);
+  void (*clear_object_search)();
+  void (*walk_to_current_object)();
+
+  // The camera's view of the people panel, the action queue and a held object.
+  std::vector<uint32_t> (*family_portraits)(uint32_t people_panel);
+  std::vector<std::string> (*action_queue_lines)(int32_t neighbor_id);
+  bool (*is_placing_object)();
 
   // Pie menus, camera, credits, text fields.
   bool (*highlight_pie_entry)(uint32_t pie_menu, int32_t index);

@@ -1,7 +1,12 @@
 #include "mod/screens/screen_neighbours.h"
 
+#include "mod/game/lot_browser.h"
+#include "mod/game/object_menus.h"
+
 #include "mod/game/iff_files.h"
 #include "mod/game/model_services.h"
+#include "mod/game/object_calls.h"
+#include "mod/game/objects.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/appearance.h"
@@ -10,6 +15,9 @@
 #include "mod/screens/manual.h"
 #include "mod/screens/focus_moves.h"
 #include "mod/screens/navigator.h"
+#include "mod/screens/live_controls.h"
+#include "mod/screens/lot_search.h"
+#include "mod/screens/page_turns.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
@@ -53,13 +61,13 @@ void SetActivationDefaults(ScreenNeighbours& t) {
 void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.cheat_console_tick = &CheatConsoleTick;
   t.narrator_tick = &NarratorTick;
-  t.product_filter_tick = [] {};
+  t.product_filter_tick = &ProductFilterTick;
   t.watch_game_speed = &WatchGameSpeed;
   t.placement_tick = &PlacementTick;
   t.build_cursor_tick = &BuildCursorTick;
   t.end_map_if_left = &EndMapIfLeft;
   t.house_report_on_arrival = &HouseReportOnArrival;
-  t.camera_tick = [] {};
+  t.camera_tick = &CameraTick;
   t.announce_tutorial_step = [] {};
   t.text_edit_echo_tick = [] {};
   t.reset_game_speed_watch = &ResetGameSpeedWatch;
@@ -68,20 +76,27 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.reset_map = &ResetMap;
   t.reset_room_cue = &ResetRoomCue;
   t.reset_house_report = &ResetHouseReport;
-  t.reset_camera_follow = [] {};
+  t.reset_camera_follow = &ResetCameraFollow;
   t.reset_tutorial_watch = [] {};
   t.reset_narrator = &ResetNarrator;
 
-  t.is_lot_search_active = [] { return false; };
-  t.end_lot_search = [] {};
-  t.room_filter_on = [] { return false; };
-  t.filtered_step = [](int32_t) {};
-  t.find_page_button = [](const ScreenGroup&, int32_t) -> uint32_t { return 0; };
-  t.turn_page = [](const ScreenGroup&, uint32_t, int32_t, bool) {};
+  t.is_lot_search_active = &IsLotSearchActive;
+  t.end_lot_search = &EndLotSearch;
+  t.room_filter_on = &RoomFilterOn;
+  t.filtered_step = &FilteredProductStep;
+  t.find_page_button = &FindPageButton;
+  t.turn_page = &TurnPage;
+  // The lot browser's search is the game model's, not built yet: nothing matches.
+  t.search_lot_objects = &SearchLotObjects;
+  t.clear_object_search = &ClearObjectSearch;
+  t.walk_to_current_object = &WalkToCurrentObject;
+  t.family_portraits = [](uint32_t) { return std::vector<uint32_t>{}; };
+  t.action_queue_lines = &ActionQueueLines;
+  t.is_placing_object = &IsPlacingObject;
 
   t.highlight_pie_entry = &HighlightPieEntry;
   t.choose_pie_entry = &ChoosePieEntry;
-  t.camera_status_text = [] { return std::string(); };
+  t.camera_status_text = &CameraStatusText;
   t.credits_lines = &CreditsLines;
   t.give_text_field_input = [](uint32_t) {};
 
@@ -92,16 +107,20 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.product_button_line = &ProductButtonLine;
   t.catalog_current_button = &CatalogCurrentButton;
 
-  t.selected_person = []() -> uint32_t { return 0; };
-  t.neighbor_id_of_person = [](uint32_t) -> int32_t { return -1; };
-  t.find_object_module = []() -> uint32_t { return 0; };
+  t.selected_person = &SelectedPerson;
+  t.neighbor_id_of_person = &NeighborIdOfPerson;
+  t.find_object_module = &FindObjectModule;
   t.read_house_ratings = [](HouseRatings&) { return false; };
   t.set_current_lot_object = [](int32_t) {};
-  t.take_group_selection = [](uint32_t) -> int32_t { return 0; };
-  t.step_group_selection = [](uint32_t, int32_t) -> int32_t { return 0; };
-  t.group_selection = [](uint32_t) -> int32_t { return 0; };
-  t.set_group_selection = [](uint32_t, int32_t) {};
-  t.current_group_kind = []() -> uint32_t { return 0; };
+  t.take_group_selection = [](uint32_t key) { return TakeGroupSelection(static_cast<int32_t>(key)); };
+  t.step_group_selection = [](uint32_t key, int32_t direction) {
+    return StepGroupSelection(static_cast<int32_t>(key), direction);
+  };
+  t.group_selection = [](uint32_t key) { return GroupSelection(static_cast<int32_t>(key)); };
+  t.set_group_selection = [](uint32_t key, int32_t selection) {
+    SetGroupSelection(static_cast<int32_t>(key), selection);
+  };
+  t.current_group_kind = [] { return static_cast<uint32_t>(CurrentGroupKind()); };
   t.current_lot_object_id = []() -> int32_t { return 0; };
   t.current_lot_object = []() -> uint32_t { return 0; };
   t.describe_sim_look = [](uint32_t) { return std::string(); };

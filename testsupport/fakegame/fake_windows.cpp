@@ -364,6 +364,9 @@ void FakeWindows::Apply(uint32_t window, const FakeReaction& reaction) {
       break;
     case FakeReaction::Kind::kFault:
       break;
+    case FakeReaction::Kind::kRun:
+      if (reaction.run) reaction.run();
+      break;
   }
 }
 

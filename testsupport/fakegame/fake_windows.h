@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,12 +36,13 @@ struct FakePress {
 // What a window does when it receives a message. The game redraws later, so a
 // reaction may wait until the test clock passes delay_ms after the message.
 struct FakeReaction {
-  enum class Kind : uint8_t { kToggleSelected, kSetText, kShow, kHide, kActivate, kFault };
+  enum class Kind : uint8_t { kToggleSelected, kSetText, kShow, kHide, kActivate, kFault, kRun };
   uint32_t message = 7;
   Kind kind = Kind::kToggleSelected;
   std::string text;       // kSetText: the new text (+188)
   uint32_t other = 0;     // kActivate: the window made active
   uint64_t delay_ms = 0;  // 0: at once (a fault is always at once)
+  std::function<void()> run;  // kRun: what the game does (refills a page, say)
 };
 
 class FakeWindows {

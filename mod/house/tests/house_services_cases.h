@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakegame/fake_catalog.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_windows.h"
@@ -80,6 +81,36 @@ TEST_F(HouseServices, TheFundsAreTheSimulatorsWhileAHouseholdIsLoaded) {
     EXPECT_EQ(ReadFamilyFunds(funds), c.ok) << c.what;
     EXPECT_EQ(funds, c.funds) << c.what;
   }
+}
+
+TEST_F(HouseServices, AProductButtonReadsItsProductsNamePriceAndRooms) {
+  const uint32_t parent = w_.NewWindow("cTSWin");
+  FakePagedCatalog catalogue(game_, w_, parent,
+                             {{{"Kitchen  table", 0x21, 450}, {"A very long sofa name, with words", 0x08, 1200}}}, 2);
+  struct Case {
+    uint32_t window;
+    bool ok;
+    const char* name;
+    int16_t rooms;
+    int32_t price;
+  } cases[] = {
+      {catalogue.buttons()[0], true, "Kitchen table", 0x21, 450},
+      {catalogue.buttons()[1], true, "A very long sofa name, with words", 0x08, 1200},
+      {catalogue.next(), false, "kept", 0, 0},
+      {w_.UnreadableAddress(), false, "kept", 0, 0},
+  };
+  for (const Case& c : cases) {
+    CatalogProduct product;
+    product.name = "kept";
+    EXPECT_EQ(ReadProductButton(c.window, product), c.ok) << c.name;
+    EXPECT_EQ(product.name, c.name);
+    EXPECT_EQ(product.room_flags, c.rooms) << c.name;
+    EXPECT_EQ(product.price, c.price) << c.name;
+  }
+  // A button pointing at memory that cannot be read holds no product.
+  w_.SetU32(catalogue.buttons()[0], 480, w_.UnreadableAddress());
+  CatalogProduct product;
+  EXPECT_FALSE(ReadProductButton(catalogue.buttons()[0], product));
 }
 
 }  // namespace house_cases

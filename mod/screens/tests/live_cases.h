@@ -1,0 +1,842 @@
+// The live view's camera watch and commands, the lot search and the paged lists
+// with the catalogue's room filter, over the fake window tree, the fake lot's
+// world and persons, and fakes of the camera's game functions. Included by the
+// native and the Windows test programs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fakegame/fake_catalog.h"
+#include "fakegame/fake_game.h"
+#include "fakegame/fake_lot.h"
+#include "fakegame/fake_objects.h"
+#include "fakegame/fake_windows.h"
+#include "log_capture.h"
+#include "mod/core/clock.h"
+#include "mod/core/game_access/signatures.h"
+#include "mod/core/hooks.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
+#include "mod/core/speech/review_lists.h"
+#include "mod/house/catalog_product.h"
+#include "mod/screens/describer.h"
+#include "mod/screens/focus_moves.h"
+#include "mod/screens/live_controls.h"
+#include "mod/screens/lot_search.h"
+#include "mod/screens/navigator.h"
+#include "mod/screens/page_turns.h"
+#include "mod/screens/screen_neighbours.h"
+
+namespace live_cases {
+
+std::vector<std::string> SpokenTexts();
+void ClearSpoken();
+// The text an "é" typed in the game's Western code page becomes.
+std::string TypedEAcute();
+const char* EAcuteByte();
+// Makes the UI code page a double-byte one (Japanese); false when it cannot.
+bool UseDoubleByteCodePage();
+void UseWesternCodePage();
+// What the lead byte 0x82 with the trail byte 0xA0 becomes.
+std::string Hiragana();
+
+using Lines = std::vector<std::string>;
+
+// What the game model and the house tools answer, scripted.
+struct Script {
+  std::map<int32_t, std::string> names;  // neighbour id -> name
+  std::map<int32_t, Lines> queues;       // neighbour id -> action queue lines
+  std::vector<uint32_t> portraits;
+  bool placing = false;
+  bool building = false;
+  // Lot search: how many things match a text, and what the search shows.
+  std::map<std::string, int32_t> matches;
+  std::vector<ScreenItem> list_items;    // the things by kind before a search
+  std::vector<ScreenItem> result_items;  // its results
+  int32_t selection = 0;                 // of the things by kind
+  Lines calls;
+};
+inline Script& Scripted() {
+  static Script script;
+  return script;
+}
+
+inline void ScriptNeighbours() {
+  ScreenNeighbours& n = Neighbours();
+  n.neighbor_name_cached = [](int32_t id) {
+    auto it = Scripted().names.find(id);
+    return it == Scripted().names.end() ? std::string() : it->second;
+  };
+  n.action_queue_lines = [](int32_t id) {
+    auto it = Scripted().queues.find(id);
+    return it == Scripted().queues.end() ? Lines{} : it->second;
+  };
+  n.family_portraits = [](uint32_t) { return Scripted().portraits; };
+  n.is_placing_object = [] { return Scripted().placing; };
+  n.build_cursor_active = [] { return Scripted().building; };
+  n.search_lot_objects = [](const std::string& text) {
+    Scripted().calls.push_back("search(" + text + ")");
+    auto it = Scripted().matches.find(text);
+    return it == Scripted().matches.end() ? 0 : it->second;
+  };
+  n.clear_object_search = [] { Scripted().calls.push_back("clear"); };
+  n.walk_to_current_object = [] { Scripted().calls.push_back("walk"); };
+  n.group_selection = [](uint32_t key) { return key == kGroupThingsByKind ? Scripted().selection : 0; };
+  n.set_group_selection = [](uint32_t key, int32_t selection) {
+    Scripted().calls.push_back("select(" + std::to_string(key) + "," + std::to_string(selection) + ")");
+    if (key == kGroupThingsByKind) Scripted().selection = selection;
+  };
+  n.current_group_kind = []() -> uint32_t { return kGroupThingsByKind; };
+  n.build_kind_groups = [] {
+    ScreenGroup g;
+    g.key = kGroupThingsByKind;
+    g.items = Scripted().selection == 1000 ? Scripted().result_items : Scripted().list_items;
+    return g;
+  };
+  n.build_room_groups = [] { return ScreenGroup{}; };
+  // The house tools' product line is not built yet: the product's name stands for it.
+  n.product_button_line = [](uint32_t window) {
+    CatalogProduct product;
+    return Neighbours().read_product_button(window, product) ? product.name : std::string();
+  };
+}
+
+constexpr uint64_t kStart = 3000000;
+// Game addresses and offsets as the game lays them out.
+constexpr uint32_t kZoomGlobal = 0xA67118;
+constexpr uint32_t kFollowedGlobal = 0xA67548;
+constexpr uint32_t kCenterView = 0x53A210;
+constexpr uint32_t kSetFollowedSim = 0x57F480;
+constexpr uint32_t kStopFollow = 0x4BA880;
+constexpr uint32_t kFamilyMemberId = 0x43B3B0;
+constexpr uint32_t kSelectedFlag = 0x02;  // person +276
+
+class Live : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.ok());
+    game_.WriteSignatures();
+    CheckSignatures(kFakeImageBase);
+    Scripted() = Script{};
+    RestoreScreenNeighbours();
+    ScriptNeighbours();
+    SetClockForTests(kStart);
+    ResetUiState();
+    ResetLotSearch();
+    SetRoomFilterIndex(0);
+    MutableHooks() = HookOverrides{};
+    InstallCameraFakes();
+    ClearSpoken();
+    LogCapture::Clear();
+  }
+  void TearDown() override {
+    ResetUiState();
+    ResetLotSearch();
+    SetRoomFilterIndex(0);
+    RestoreScreenNeighbours();
+    ClearDescriptionCaches();
+    ClearClockForTests();
+    ClearSpoken();
+  }
+
+  void InstallCameraFakes() {
+    game_.OnGameCall(kCenterView, [this](const GameCall& c) -> uint32_t {
+      calls_.push_back("CenterView(" + std::to_string(c.args[0]) + ")");
+      if (center_faults_) FakeGame::Fault();
+      return 0;
+    });
+    game_.OnGameCall(kSetFollowedSim, [this](const GameCall& c) -> uint32_t {
+      const uint32_t person = static_cast<uint32_t>(c.args[0]);
+      calls_.push_back(person == 0 ? "SetFollowedSim(0)" : "SetFollowedSim(" + NameOf(person) + ")");
+      game_.SetGlobal(kFollowedGlobal, person);
+      return 0;
+    });
+    game_.OnGameCall(kStopFollow, [this](const GameCall&) -> uint32_t {
+      calls_.push_back("StopFollow");
+      game_.SetGlobal(kFollowedGlobal, 0);
+      return 0;
+    });
+    game_.OnGameCall(kFamilyMemberId, [this](const GameCall& c) -> uint32_t {
+      calls_.push_back("FamilyMemberId(" + std::to_string(c.args[0]) + ")");
+      return static_cast<uint32_t>(member_id_);
+    });
+  }
+
+  // The live view with its view control and a people panel; a lot with Ann and Bob.
+  void MakeLiveView() {
+    screen_ = w_.NewWindow("cDDDSimsView", w_.root());
+    w_.SetRect(screen_, {0, 0, 800, 600});
+    view_ = w_.NewViewControl(screen_, "Monday 8:00");
+    people_ = w_.NewControlPanel(screen_, "cWinPeople");
+    ann_ = Person(1, "Ann");
+    bob_ = Person(2, "Bob");
+    lot_.SetRotation(0);
+    game_.SetGlobal(kZoomGlobal, 2);
+  }
+  uint32_t Person(int32_t id, const std::string& name) {
+    FakeObjectSpec spec;
+    spec.kind = FakeObjectKind::kPerson;
+    spec.definition = objects_.Definition({name + " def", 0, {}});
+    const uint32_t person = objects_.Add(spec);
+    objects_.SetNeighborId(person, id);
+    Scripted().names[id] = name;
+    names_[person] = name;
+    return person;
+  }
+  void Select(uint32_t person) {
+    for (uint32_t p : {ann_, bob_}) game_.WriteU32(p + 276, p == person ? kSelectedFlag : 0);
+  }
+  std::string NameOf(uint32_t person) {
+    auto it = names_.find(person);
+    return it == names_.end() ? "?" : it->second;
+  }
+  void Show() {
+    w_.SetActive(screen_);
+    Tick(0);
+    Tick(360);
+    ClearSpoken();
+  }
+  void Tick(uint64_t ms) {
+    now_ += ms;
+    SetClockForTests(kStart + now_);
+    w_.ApplyDueReactions();
+    TickUi();
+  }
+  Lines Events() { return CurrentReviewLists().lists[kEventsList].lines; }
+
+  FakeGame game_;
+  CapturedHost host_;
+  FakeWindows w_{game_};
+  FakeObjects objects_{game_};
+  FakeLot lot_{game_, 16};
+  uint64_t now_ = 0;
+  uint32_t screen_ = 0;
+  FakeWindows::ViewControl view_{};
+  uint32_t people_ = 0;
+  uint32_t ann_ = 0;
+  uint32_t bob_ = 0;
+  std::map<uint32_t, std::string> names_;
+  Lines calls_;
+  bool center_faults_ = false;
+  int32_t member_id_ = 7;
+};
+
+// ---- the camera watch ----
+
+TEST_F(Live, ATurnIsSaidOnlyOnceTheZoomWasSeenAndAnOddZoomSilencesTwoTicks) {
+  MakeLiveView();
+  Select(ann_);
+  Show();
+  Tick(30);
+  EXPECT_TRUE(SpokenTexts().empty()) << "nothing on the first ticks on the lot";
+  lot_.SetRotation(1);
+  Tick(30);
+  EXPECT_EQ(SpokenTexts(), Lines{"camera facing north-east"});
+  ASSERT_FALSE(Events().empty());
+  EXPECT_EQ(Events().front(), "camera facing north-east");
+
+  game_.SetGlobal(kZoomGlobal, 1);
+  Tick(30);
+  ClearSpoken();
+  game_.SetGlobal(kZoomGlobal, 2);
+  Tick(30);
+  EXPECT_EQ(SpokenTexts(), Lines{"medium view"});
+
+  ClearSpoken();
+  game_.SetGlobal(kZoomGlobal, 4);
+  lot_.SetRotation(2);
+  Tick(30);
+  game_.SetGlobal(kZoomGlobal, 2);
+  lot_.SetRotation(3);
+  Tick(30);
+  EXPECT_TRUE(SpokenTexts().empty()) << "an unreadable zoom silences that tick and the next";
+  lot_.SetRotation(0);
+  Tick(30);
+  EXPECT_EQ(SpokenTexts(), Lines{"camera facing north-west"});
+}
+
+TEST_F(Live, FacingWordsAndTheStatusText) {
+  struct Case {
+    int32_t rotation;
+    int facing;
+    const char* status;
+  };
+  const Case cases[] = {{0, 7, "camera: medium view, facing north-west"},
+                        {1, 1, "camera: medium view, facing north-east"},
+                        {2, 3, "camera: medium view, facing south-east"},
+                        {3, 5, "camera: medium view, facing south-west"},
+                        {-3, 1, "camera: medium view, facing north-east"}};
+  MakeLiveView();
+  for (const Case& c : cases) {
+    lot_.SetRotation(c.rotation);
+    EXPECT_EQ(CameraFacing(), c.facing) << c.rotation;
+    EXPECT_EQ(CameraStatusText(), c.status);
+  }
+  game_.SetGlobal(kZoomGlobal, 0);
+  EXPECT_EQ(CameraStatusText(), "");
+}
+
+TEST_F(Live, AnotherSimSelectedIsSaidOnceWithTheFirstLineOfItsQueue) {
+  MakeLiveView();
+  Scripted().queues[2] = {"Eat", "Sleep"};
+  Show();
+  Select(ann_);
+  Tick(30);
+  EXPECT_TRUE(SpokenTexts().empty()) << "the first selection after entering";
+  Select(bob_);
+  Tick(30);
+  Tick(30);
+  EXPECT_EQ(SpokenTexts(), Lines{"Bob, selected, Eat"});
+  EXPECT_EQ(Events().front(), "Bob, selected, Eat");
+}
+
+TEST_F(Live, TheCameraFollowsTheSelectedSimAndReturnsAfterCentring) {
+  MakeLiveView();
+  Select(ann_);
+  Show();
+  Tick(30);
+  EXPECT_EQ(GameFollowedSim(), ann_);
+  EXPECT_TRUE(LogCapture::Contains("camera: following Ann"));
+
+  calls_.clear();
+  const uint32_t chair = objects_.Add({});
+  CenterCameraOn(chair);
+  EXPECT_EQ(calls_, (Lines{"StopFollow", "CenterView(1)"}));
+  EXPECT_TRUE(CameraFollow().centred);
+  calls_.clear();
+  Tick(30);
+  EXPECT_EQ(calls_, Lines{"SetFollowedSim(Ann)"}) << "the next tick follows the selected Sim again";
+  EXPECT_TRUE(SpokenTexts().empty());
+}
+
+TEST_F(Live, CentringWithoutThePeoplePanelsStopAndAFaultingCentre) {
+  MakeLiveView();
+  Select(ann_);
+  Show();
+  Tick(30);
+  // Without a matched StopFollow the game's follow is cleared directly.
+  game_.WriteU8(FakeGame::Rebase(kStopFollow), 0xCC);
+  CheckSignatures(kFakeImageBase);
+  calls_.clear();
+  center_faults_ = true;
+  LogCapture::Clear();
+  const uint32_t chair = objects_.Add({});
+  CenterCameraOn(chair);
+  EXPECT_EQ(calls_, (Lines{"SetFollowedSim(0)", "CenterView(1)"}));
+  EXPECT_TRUE(LogCapture::Contains("camera: centering on "));
+  EXPECT_TRUE(LogCapture::Contains(" failed"));
+  EXPECT_TRUE(SpokenTexts().empty());
+}
+
+TEST_F(Live, ControlShiftFTogglesFollowingAndNeedsALot) {
+  MakeLiveView();
+  Select(ann_);
+  Show();
+  Tick(30);
+  ToggleFollow();
+  ToggleFollow();
+  EXPECT_EQ(SpokenTexts(), (Lines{"camera free, not following", "following Ann"}));
+  EXPECT_TRUE(CameraFollow().follow_on);
+
+  ClearSpoken();
+  Select(0);
+  ToggleFollow();
+  ToggleFollow();
+  EXPECT_EQ(SpokenTexts(), (Lines{"camera free, not following", "follow on; no Sim selected"}));
+
+  ClearSpoken();
+  objects_.RemoveModule();
+  ToggleFollow();
+  EXPECT_EQ(SpokenTexts(), Lines{"not on a lot"});
+  EXPECT_TRUE(CameraFollow().follow_on) << "off a lot nothing flips";
+}
+
+// ---- selecting a Sim by number ----
+
+TEST_F(Live, ControlWithADigitCountsOnlyShownPortraitsButPassesTheSlot) {
+  MakeLiveView();
+  Show();
+  std::vector<uint32_t> portraits;
+  for (int i = 0; i < 4; ++i) portraits.push_back(w_.NewWindow("cTSWinBtn", people_));
+  Scripted().portraits = {portraits[0], portraits[1], portraits[2]};
+  w_.SetShown(portraits[1], false);
+  SelectSimByNumber(2, false);
+  EXPECT_EQ(SpokenTexts(), Lines{"no Sim 3"});
+  EXPECT_TRUE(w_.presses().empty());
+
+  ClearSpoken();
+  Scripted().portraits = portraits;
+  w_.ClearPresses();
+  LogCapture::Clear();
+  SelectSimByNumber(2, false);
+  EXPECT_EQ(calls_, Lines{"FamilyMemberId(3)"});
+  EXPECT_TRUE(SpokenTexts().empty()) << "the camera watch names the new Sim";
+  ASSERT_FALSE(w_.presses().empty());
+  EXPECT_EQ(w_.presses().front().window, portraits[3]);
+  EXPECT_EQ(w_.presses().back().window, portraits[3]);
+  EXPECT_EQ(w_.presses().back().message, 25u) << "the portrait is left after its press";
+  EXPECT_TRUE(LogCapture::Contains("select family member 2 (slot 3): neighbor 7, portrait pressed"));
+  const HookOverrides& h = Hooks();
+  EXPECT_EQ(h.ctrl_pressed_until, 0u);
+  ASSERT_NE(h.ctrl_released_until, 0u);
+  int16_t answer = 0;
+  EXPECT_TRUE(AsyncKeyStateOverride(h, 17, h.ctrl_released_until - 1, &answer));
+  EXPECT_EQ(answer, 0) << "Control reads as up";
+
+  // Control+Shift+2 on a slot the game has no Sim for.
+  calls_.clear();
+  w_.ClearPresses();
+  ClearSpoken();
+  member_id_ = -1;
+  MutableHooks() = HookOverrides{};
+  SelectSimByNumber(1, true);
+  EXPECT_EQ(calls_, Lines{"FamilyMemberId(2)"});
+  EXPECT_TRUE(w_.presses().empty());
+  EXPECT_EQ(SpokenTexts(), Lines{"no Sim 2"});
+
+  member_id_ = 5;
+  calls_.clear();
+  SelectSimByNumber(1, true);
+  EXPECT_NE(Hooks().ctrl_pressed_until, 0u) << "Control reads as down";
+  EXPECT_EQ(Hooks().ctrl_released_until, 0u);
+}
+
+TEST_F(Live, FloorButtonsAreTheStepArrows) {
+  MakeLiveView();
+  struct Case {
+    int which;
+    uint32_t expected;
+  };
+  const Case cases[] = {{1, view_.floor_up}, {2, view_.floor_down}, {0, 0}, {3, 0}};
+  for (const Case& c : cases) EXPECT_EQ(FloorButton(view_.window, c.which), c.expected) << c.which;
+  w_.SetU32(view_.window, 364, w_.NewWindow("cTSWin", view_.window));
+  EXPECT_EQ(FloorButton(view_.window, 1), 0u) << "a slot holding no button";
+}
+
+TEST_F(Live, AShownBuildPanelBesideAHiddenPeoplePanelCountsAsOpen) {
+  screen_ = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t panel = w_.NewWindow("cWinCPanel", screen_);
+  const uint32_t people = w_.NewWindow("cWinPeople", panel);
+  w_.SetShown(people, false);
+  EXPECT_FALSE(IsControlPanelOpen(screen_));
+  EXPECT_EQ(FindPeoplePanel(screen_), people) << "found shown or not";
+  w_.NewWindow("cWinArch", panel);
+  EXPECT_TRUE(IsControlPanelOpen(screen_));
+  EXPECT_TRUE(IsBuildPanelShown(screen_));
+}
+
+// ---- the lot search ----
+
+class Search : public Live {
+ protected:
+  void SetUp() override {
+    Live::SetUp();
+    MakeLiveView();
+    Select(ann_);
+    chair_ = w_.NewWindow("cTSWin", screen_);
+    sofa_ = w_.NewWindow("cTSWin", screen_);
+    Scripted().list_items = {Thing(chair_, "Chairs", 0)};
+    Scripted().result_items = {Thing(chair_, "Dining chair", 1), Thing(sofa_, "Couch", 2)};
+    Show();
+  }
+  static ScreenItem Thing(uint32_t window, const char* label, int32_t index) {
+    ScreenItem item;
+    item.window = kGroupThingsByKind;
+    item.kind = kItemLotThingCategory;
+    item.label = label;
+    item.group = kGroupThingsByKind;
+    item.index = index;
+    (void)window;
+    return item;
+  }
+  void Type(const std::string& bytes) {
+    for (char c : bytes) TypeIntoSearch(static_cast<uint8_t>(c));
+  }
+  uint32_t chair_ = 0;
+  uint32_t sofa_ = 0;
+};
+
+TEST_F(Search, ALeadingSpaceIsIgnoredAndALaterOneSearched) {
+  StartLotSearch();
+  EXPECT_TRUE(IsLotSearchActive());
+  Type(" a b");
+  EXPECT_EQ(LotSearch().text, "a b");
+  EXPECT_EQ(Scripted().calls, (Lines{"search(a)", "search(a )", "search(a b)"}));
+}
+
+TEST_F(Search, ControlFOffALotOrWhilePlacing) {
+  Scripted().placing = true;
+  StartLotSearch();
+  Scripted().placing = false;
+  Scripted().building = true;
+  StartLotSearch();
+  Scripted().building = false;
+  objects_.RemoveModule();
+  StartLotSearch();
+  EXPECT_EQ(SpokenTexts(), (Lines{"Finish placing first: Escape, then Control+F.",
+                                  "Finish placing first: Escape, then Control+F.", "not on a lot"}));
+  EXPECT_FALSE(IsLotSearchActive());
+}
+
+TEST_F(Search, MatchesFocusTheFirstResultAndNoMatchLeavesTheFocus) {
+  struct Case {
+    int32_t count;
+    const char* line_start;
+  };
+  const Case cases[] = {{1, "ch: 1 found. "}, {3, "ch: 3 found. "}};
+  for (const Case& c : cases) {
+    ResetLotSearch();
+    Scripted().selection = 0;
+    Scripted().matches["ch"] = c.count;
+    StartLotSearch();
+    ClearSpoken();
+    Type("ch");
+    const Lines spoken = SpokenTexts();
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], "c: nothing matches");
+    EXPECT_EQ(spoken[1].rfind(c.line_start, 0), 0u) << spoken[1];
+    EXPECT_NE(spoken[1].find("Dining chair"), std::string::npos) << spoken[1];
+    ASSERT_NE(FocusedItem(), nullptr);
+    EXPECT_EQ(FocusedItem()->label, "Dining chair");
+    EXPECT_FALSE(CurrentReviewLists().lists[kDetailsList].lines.empty());
+  }
+  CancelLotSearch();
+  ClearSpoken();
+  Scripted().matches.clear();
+  StartLotSearch();
+  const FocusIdentity before = Navigator().focus_identity;
+  ClearSpoken();
+  Type("ch");
+  EXPECT_EQ(SpokenTexts().back(), "ch: nothing matches");
+  EXPECT_EQ(Navigator().focus_identity, before);
+}
+
+TEST_F(Search, BackspaceRemovesAWholeCharacterAndEmptyingRestoresTheLists) {
+  StartLotSearch();
+  const FocusIdentity saved = LotSearch().saved_focus;
+  StartLotSearch();  // a second Control+F only repeats the instructions
+  EXPECT_EQ(LotSearch().saved_focus, saved);
+  Type(EAcuteByte());
+  EXPECT_EQ(LotSearch().text, TypedEAcute());
+  SearchBackspace();
+  EXPECT_EQ(LotSearch().text, "");
+
+  Scripted().matches["c"] = 1;
+  Scripted().calls.clear();
+  ClearSpoken();
+  Type("c");
+  ASSERT_TRUE(LotSearch().results_shown);
+  SearchBackspace();
+  EXPECT_FALSE(LotSearch().results_shown);
+  EXPECT_EQ(Scripted().calls, (Lines{"search(c)", "select(13,1000)", "select(13,0)", "select(13,0)", "clear"}));
+  EXPECT_EQ(SpokenTexts().back(), "search empty");
+  EXPECT_EQ(Scripted().selection, 0) << "the lists are back";
+}
+
+TEST_F(Search, StepsBeforeAMatchAndEscapeAfterNone) {
+  StartLotSearch();
+  ClearSpoken();
+  SearchStep(-1);
+  SearchJumpToEnd(true);
+  OpenSearchResult(false);
+  EXPECT_EQ(SpokenTexts(), Lines(3, "Type part of a name first."));
+  ClearSpoken();
+  Type("x");
+  ClearSpoken();
+  Scripted().calls.clear();
+  CancelLotSearch();
+  EXPECT_EQ(SpokenTexts(), Lines{"search cancelled"});
+  EXPECT_TRUE(Scripted().calls.empty()) << "nothing to restore";
+  EXPECT_FALSE(IsLotSearchActive());
+}
+
+TEST_F(Search, EnterWithControlWalksAndEndsTheSearchWithTheResultsShown) {
+  Scripted().matches["c"] = 2;
+  StartLotSearch();
+  Type("c");
+  Scripted().calls.clear();
+  OpenSearchResult(true);
+  EXPECT_EQ(Scripted().calls, Lines{"walk"});
+  EXPECT_FALSE(IsLotSearchActive());
+  EXPECT_TRUE(LotSearch().results_shown);
+}
+
+TEST_F(Search, ADoubleByteCharacterWaitsForItsTrailByte) {
+  ASSERT_TRUE(UseDoubleByteCodePage());
+  Scripted().matches[Hiragana()] = 1;
+  StartLotSearch();
+  Scripted().calls.clear();
+  TypeIntoSearch(0x82);
+  EXPECT_TRUE(Scripted().calls.empty()) << "a lead byte waits";
+  TypeIntoSearch(0xA0);
+  ASSERT_FALSE(Scripted().calls.empty());
+  EXPECT_EQ(Scripted().calls.front(), "search(" + Hiragana() + ")");
+  EXPECT_EQ(LotSearch().text, Hiragana());
+  UseWesternCodePage();
+}
+
+// ---- the keys, through the core's routing and the default handlers ----
+
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kChar = 0x0102;
+constexpr intptr_t kOwnModifierState = 1 << 25;
+constexpr uint32_t kShiftKey = 0x10;
+constexpr uint32_t kControlKey = 0x11;
+
+class LiveKeys : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+  }
+  void TearDown() override {
+    ResetKeyboardState();
+    Search::TearDown();
+  }
+  static bool Send(uint32_t message, uintptr_t word) {
+    return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifierState);
+  }
+  static void Key(uint32_t vk) {
+    Send(kKeyDown, vk);
+    Send(kKeyUp, vk);
+  }
+  static void Typed(uint32_t vk, char c) {
+    Send(kKeyDown, vk);
+    Send(kChar, static_cast<uint8_t>(c));
+    Send(kKeyUp, vk);
+  }
+  static void WithControl(uint32_t vk, bool shift = false) {
+    Send(kKeyDown, kControlKey);
+    if (shift) Send(kKeyDown, kShiftKey);
+    Key(vk);
+    if (shift) Send(kKeyUp, kShiftKey);
+    Send(kKeyUp, kControlKey);
+  }
+};
+
+TEST_F(LiveKeys, ControlFTypingDownTabAndEscape) {
+  Scripted().matches = {{"c", 2}, {"ch", 2}};
+  WithControl('F');
+  EXPECT_TRUE(IsLotSearchActive());
+  ASSERT_FALSE(SpokenTexts().empty());
+  EXPECT_EQ(SpokenTexts().back().rfind("Find a thing of the lot", 0), 0u);
+  ClearSpoken();
+  Typed('C', 'c');
+  Typed('H', 'h');
+  EXPECT_EQ(LotSearch().text, "ch");
+  EXPECT_EQ(FocusedItem()->label, "Dining chair");
+  Key(0x28);
+  EXPECT_EQ(FocusedItem()->label, "Couch");
+  const int32_t group = Navigator().focused_group;
+  Key(0x09);
+  EXPECT_FALSE(IsLotSearchActive()) << "Tab ends the search and goes on";
+  EXPECT_NE(Navigator().focused_group, group);
+
+  WithControl('F');
+  ClearSpoken();
+  Key(0x1B);
+  EXPECT_FALSE(IsLotSearchActive());
+  EXPECT_EQ(SpokenTexts(), Lines{"search cancelled"});
+}
+
+TEST_F(LiveKeys, LeavingTheLiveViewEndsTheSearchSilently) {
+  WithControl('F');
+  ASSERT_TRUE(IsLotSearchActive());
+  const uint32_t other = w_.NewWindow("cTSWin", w_.root());
+  w_.NewWindow("cTSWinBtn", other);
+  w_.SetActive(other);
+  Tick(0);
+  Tick(360);
+  Tick(300);
+  EXPECT_FALSE(IsLotSearchActive());
+  for (const std::string& line : SpokenTexts()) EXPECT_EQ(line.find("search"), std::string::npos) << line;
+  EXPECT_FALSE(LotSearch().results_shown);
+}
+
+TEST_F(LiveKeys, ControlWithDigitsAndControlShiftF) {
+  std::vector<uint32_t> portraits;
+  for (int i = 0; i < 3; ++i) portraits.push_back(w_.NewWindow("cTSWinBtn", people_));
+  Scripted().portraits = portraits;
+  WithControl('3');
+  EXPECT_EQ(calls_, Lines{"FamilyMemberId(2)"});
+  EXPECT_EQ(w_.presses().back().window, portraits[2]);
+  ClearSpoken();
+  WithControl('F', true);
+  EXPECT_EQ(SpokenTexts(), Lines{"camera free, not following"});
+}
+
+TEST_F(LiveKeys, ControlRCyclesTheFilterOnlyWithTheMoveTool) {
+  WithControl('R');
+  EXPECT_EQ(RoomFilterIndex(), 0) << "without the move tool Control+R repeats the focus";
+  objects_.SetCurrentTool(objects_.NewTool(objects_.move_tool_class));
+  WithControl('R');
+  EXPECT_EQ(RoomFilterIndex(), 1);
+  EXPECT_EQ(SpokenTexts().back(), "only products for: kitchen");
+}
+
+// ---- page turns and the room filter ----
+
+class Pages : public Live {
+ protected:
+  void SetUp() override {
+    Live::SetUp();
+    screen_ = w_.NewWindow("cTSWin", w_.root());
+    w_.SetRect(screen_, {0, 0, 800, 600});
+  }
+  // Pages of two products each; a product named "Fridge" is for the kitchen.
+  static std::vector<std::vector<FakeCatalogProduct>> Catalogue(int pages, int kitchen_page = -1) {
+    std::vector<std::vector<FakeCatalogProduct>> all;
+    for (int p = 0; p < pages; ++p) {
+      all.push_back({{"Bed " + std::to_string(p + 1), 0x02, 300}, {"Lamp " + std::to_string(p + 1), 0x08, 50}});
+      if (p == kitchen_page) all.back()[1] = {"Fridge", 0x01, 600};
+    }
+    return all;
+  }
+  void Settle() {
+    w_.SetActive(screen_);
+    Tick(0);
+    Tick(360);
+    ClearSpoken();
+  }
+  bool FocusOn(uint32_t window) {
+    const ScreenModel& m = Navigator();
+    for (size_t g = 0; g < m.groups.size(); ++g) {
+      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
+        if (m.groups[g].items[i].window != window) continue;
+        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
+        ClearSpoken();
+        return true;
+      }
+    }
+    return false;
+  }
+  uint32_t FocusedWindow() {
+    const ScreenItem* item = FocusedItem();
+    return item == nullptr ? 0 : item->window;
+  }
+};
+
+TEST_F(Pages, DownOnTheLastProductTurnsThePageAndSaysTheFirstOfTheNext) {
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(3), 2);
+  Settle();
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+  LogCapture::Clear();
+  MoveInGroup(1);
+  EXPECT_TRUE(LogCapture::Contains("page turn next"));
+  EXPECT_TRUE(SpokenTexts().empty());
+  Tick(249);
+  EXPECT_TRUE(SpokenTexts().empty());
+  EXPECT_EQ(catalogue.page(), 1) << "the game has refilled the list";
+  Tick(1);
+  const Lines spoken = SpokenTexts();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0].rfind("next page. Bed 2", 0), 0u) << spoken[0];
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[0]);
+  const Lines& details = CurrentReviewLists().lists[kDetailsList].lines;
+  ASSERT_FALSE(details.empty());
+  EXPECT_NE(details.front().find("Bed 2"), std::string::npos);
+
+  // Up on the first product goes back a page and lands on its last product.
+  ClearSpoken();
+  MoveInGroup(-1);
+  Tick(250);
+  ASSERT_EQ(SpokenTexts().size(), 1u);
+  EXPECT_EQ(SpokenTexts()[0].rfind("previous page. Lamp 1", 0), 0u) << SpokenTexts()[0];
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]);
+}
+
+TEST_F(Pages, ADisabledOrMissingArrowIsNotPressedAndTheFocusStays) {
+  for (bool remove : {false, true}) {
+    FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(3), 2);
+    if (remove)
+      catalogue.RemoveArrows();
+    else
+      catalogue.DisableArrows();
+    Settle();
+    ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+    w_.ClearPresses();
+    MoveInGroup(1);
+    Tick(300);
+    EXPECT_EQ(catalogue.presses(), 0) << remove;
+    EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]) << remove;
+    w_.SetShown(catalogue.list(), false);
+  }
+}
+
+TEST_F(Pages, AGroupOfArrowsAloneSplitsAt512) {
+  const uint32_t left = w_.NewWindow("cTSWinBtn", screen_);
+  const uint32_t right = w_.NewWindow("cTSWinBtn", screen_);
+  ScreenGroup group;
+  for (auto [window, x] : {std::pair<uint32_t, int32_t>{left, 400}, {right, 600}}) {
+    ScreenItem arrow;
+    arrow.window = window;
+    arrow.left = x;
+    arrow.right = x + 10;
+    arrow.top = 0;
+    arrow.bottom = 50;
+    group.items.push_back(arrow);
+  }
+  EXPECT_EQ(FindPageButton(group, 1), right);
+  EXPECT_EQ(FindPageButton(group, -1), left);
+  w_.SetEnabledByte(right, 0);
+  EXPECT_EQ(FindPageButton(group, 1), 0u);
+}
+
+TEST_F(Pages, APlainTurnSkipsLabelsForTheFirstProduct) {
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(2), 2);
+  const uint32_t label = w_.NewWindow("cTSWinText", catalogue.list());
+  w_.SetName(label, "Seating");
+  w_.SetRect(label, {20, -40, 200, -30});
+  Settle();
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[1]));
+  MoveInGroup(1);
+  Tick(250);
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[0]);
+}
+
+TEST_F(Pages, TheKitchenFilterWalksPagesUntilAKitchenProductOrForty) {
+  {
+    FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(50), 2, 50);
+    Settle();
+    SetRoomFilterIndex(1);
+    ASSERT_TRUE(FocusOn(catalogue.buttons()[0]));
+    MoveInGroup(1);
+    for (int i = 0; i < 45 && SpokenTexts().empty(); ++i) Tick(250);
+    EXPECT_EQ(SpokenTexts(), Lines{"no more products for kitchen this way"});
+    EXPECT_EQ(catalogue.presses(), 40);
+    Tick(250);
+    Tick(250);
+    EXPECT_EQ(catalogue.presses(), 40) << "the walk stops there";
+    w_.SetShown(catalogue.list(), false);
+    Tick(300);
+  }
+  ClearSpoken();
+  FakePagedCatalog catalogue(game_, w_, screen_, Catalogue(6, 2), 2, 50);
+  Settle();
+  SetRoomFilterIndex(1);
+  ASSERT_TRUE(FocusOn(catalogue.buttons()[0]));
+  MoveInGroup(1);
+  for (int i = 0; i < 10 && SpokenTexts().empty(); ++i) Tick(250);
+  const Lines spoken = SpokenTexts();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0].rfind("next page. Fridge", 0), 0u) << spoken[0];
+  EXPECT_EQ(catalogue.page(), 2);
+  EXPECT_EQ(FocusedWindow(), catalogue.buttons()[1]);
+}
+
+TEST_F(Pages, ControlREightTimesComesBackToEveryRoom) {
+  for (int i = 0; i < 8; ++i) CycleCatalogRoomFilter();
+  EXPECT_EQ(SpokenTexts(), (Lines{"only products for: kitchen", "only products for: bathroom",
+                                  "only products for: bedroom", "only products for: living room",
+                                  "only products for: dining room", "only products for: study",
+                                  "only products for: outside", "products for every room"}));
+  EXPECT_FALSE(RoomFilterOn());
+}
+
+}  // namespace live_cases
