@@ -3,7 +3,23 @@
 
 #include <cstdint>
 
+// What the filters remember between messages; all zero at load.
+struct KeyboardState {
+  uint8_t taken[256] = {};      // 1 from a taken key-down to its key-up
+  uint8_t modifiers[256] = {};  // Shift, Control, Alt as messages with bit 25 report them
+  bool message_modifiers = false;  // bit 25 of the last key-down
+  int32_t last_key = 0;            // the character to swallow, 0 for none
+  bool syschar_pending = false;    // swallow the next WM_SYSCHAR
+};
+
+const KeyboardState& Keyboard();
+// The taking key binding names the character its key produces.
+void SetLastKey(int32_t character);
+// Zero again, as at load (tests).
+void ResetKeyboardState();
+
 void ClearModifiers();
+bool IsModifierDown(uint32_t virtual_key);
 bool KeyDownFilter(uint32_t virtual_key, int32_t long_param);
 bool KeyUpFilter(uint32_t virtual_key, int32_t long_param);
 bool CharFilter(uint32_t character);

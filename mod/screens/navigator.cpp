@@ -74,6 +74,8 @@ void AnnouncePieClosed() {
 ScreenModel& Navigator() { return g_model; }
 uint32_t HoveredWindow() { return g_hovered_window; }
 
+void ForgetHoveredWindow() { g_hovered_window = 0; }
+
 void ResetUiState() {
   ScreenNeighbours& n = Neighbours();
   g_model = ScreenModel{};

@@ -31,6 +31,8 @@ void MoveCursorToFocus(const ScreenItem* item);
 void ToggleShowFocus();
 // The control that the show-focus option hovers now (0: none).
 uint32_t HoveredWindow();
+// The next tick hovers the focused control again (a press left the game's hover).
+void ForgetHoveredWindow();
 
 // The pie bookkeeping the game model's walk commands rely on.
 void AnswerNextPieMenu(int32_t index);

@@ -142,6 +142,29 @@ struct ScreenNeighbours {
   bool (*read_promotion_need)(int32_t neighbor_id, int32_t skill, int32_t& need);
   bool (*read_personality_traits)(int32_t neighbor_id, PersonalityTraits& traits);
   std::string (*neighbor_bio_text)(int32_t neighbor_id);
+
+  // ---- activation and item details ----
+  bool (*enter_alike_group)(uint32_t key, int32_t index);  // true: an alike group opened
+  void (*open_current_object_menu)();
+  void (*pick_up_for_move)();
+  void (*hold_placement_for)(uint32_t duration_ms);
+  void (*note_pie_menu_choice)(const std::string& label);
+  void (*note_travel_destination)(const std::string& short_name);
+  void (*step_personality)(uint32_t window, int32_t delta);
+  int32_t (*personality_points_left)();  // -1 when unreadable
+  std::vector<std::string> (*object_item_detail_lines)(int32_t index);
+  std::vector<std::string> (*product_details)(uint32_t window);
+  std::vector<std::string> (*house_plan_text)(int32_t lot_number);
+  std::string (*game_string)(const std::string& file, int32_t list_id, int32_t index);
+  std::string (*hour_text)(int32_t hour);
+  bool (*read_job_hours)(int32_t& start, int32_t& end);  // of the selected Sim
+  std::string (*gift_description)(uint32_t window);
+  std::string (*motive_description)(uint32_t window);
+  bool (*personality_descriptions)(uint32_t window, std::string& first, std::string& second);
+  int32_t (*interest_index)(uint32_t window);  // negative: none
+  bool (*is_outfit_dialog_arrow)(uint32_t button);
+  int32_t (*transform_look_index)(uint32_t button);  // -1: not a look arrow
+  int32_t (*design_arrow_which)(uint32_t button);    // -1: not a head or body arrow
 };
 
 // The one table; its defaults are set in screen_neighbours_defaults.cpp.

@@ -1,5 +1,6 @@
 #include "mod/screens/screen_neighbours.h"
 
+#include "mod/game/iff_files.h"
 #include "mod/game/model_services.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
@@ -11,6 +12,32 @@
 #include "mod/screens/travel_screens.h"
 
 namespace {
+
+// What a press and the details list reach beyond the readers; neutral where the
+// owner is not built yet.
+void SetActivationDefaults(ScreenNeighbours& t) {
+  t.enter_alike_group = [](uint32_t, int32_t) { return false; };
+  t.open_current_object_menu = [] {};
+  t.pick_up_for_move = &PickUpForMove;
+  t.hold_placement_for = &HoldPlacementFor;
+  t.note_pie_menu_choice = &NotePieMenuChoice;
+  t.note_travel_destination = &NoteTravelDestination;
+  t.step_personality = [](uint32_t, int32_t) {};
+  t.personality_points_left = [] { return -1; };
+  t.object_item_detail_lines = [](int32_t) { return std::vector<std::string>{}; };
+  t.product_details = &ProductDetails;
+  t.house_plan_text = &HousePlanText;
+  t.game_string = &GameString;
+  t.hour_text = [](int32_t hour) { return std::to_string(hour); };
+  t.read_job_hours = [](int32_t&, int32_t&) { return false; };
+  t.gift_description = [](uint32_t) { return std::string(); };
+  t.motive_description = [](uint32_t) { return std::string(); };
+  t.personality_descriptions = [](uint32_t, std::string&, std::string&) { return false; };
+  t.interest_index = [](uint32_t) { return -1; };
+  t.is_outfit_dialog_arrow = [](uint32_t) { return false; };
+  t.transform_look_index = [](uint32_t) { return -1; };
+  t.design_arrow_which = [](uint32_t) { return -1; };
+}
 
 // The navigator's neighbours. Where the owner is not built yet the entry answers
 // its neutral value here (nothing done, false, 0, empty).
@@ -122,6 +149,7 @@ ScreenNeighbours DefaultNeighbours() {
   table.is_product_button = &IsProductButton;
   table.read_product_button = &ReadProductButton;
   SetNavigatorDefaults(table);
+  SetActivationDefaults(table);
   return table;
 }
 

@@ -1,0 +1,13 @@
+// Key dispatcher: gives a key that the key filter offers its meaning in the mode
+// in front (lot search, text field, build cursor, placement, house map, screens).
+#pragma once
+
+#include <cstdint>
+
+// True when the key is taken; a taking binding sets the character to swallow.
+bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl);
+// The build cursor's and the house map's key maps.
+bool BuildCursorKeys(uint32_t virtual_key, bool shift, bool ctrl);
+bool HouseMapKeys(uint32_t virtual_key, bool shift, bool ctrl);
+// Control+F1: the keys of what is in front, then the general line.
+void SpeakContextHelp();

@@ -1,0 +1,416 @@
+// The key filter and the dispatcher natively: window messages through the core's
+// routing, a recording handler table, modifiers carried by the messages (bit 25).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "mod/core/key_dispatcher.h"
+#include "mod/core/key_filter.h"
+#include "mod/core/key_handlers.h"
+#include "mod/core/text/language.h"
+#include "mod/core/text/message_ids.h"
+#include "native/fake_speech_writer.h"
+
+namespace {
+
+// What the modes' owners answer in a case.
+struct Scene {
+  bool typing = false;
+  bool live = false;
+  bool search = false;
+  bool cheat = false;
+  bool placing = false;
+  bool build = false;
+  bool map = false;
+  bool move_tool = false;
+  bool go_back_acts = false;
+  bool value_changes = false;  // the focused item takes Left/Right/Page changes
+  bool echo_home = false;      // the text field's echo speaks Home
+  bool lot_thing = false;
+  int32_t lot_button = -1;
+};
+
+Scene g_scene;
+std::vector<std::string> g_calls;
+
+void Rec(const std::string& call) { g_calls.push_back(call); }
+std::string N(int32_t v) { return std::to_string(v); }
+
+void RecordHandlers() {
+  KeyHandlers& h = Handlers();
+  h.screen_takes_typing = [] { return g_scene.typing; };
+  h.is_live_view = [] { return g_scene.live; };
+  h.top_window = [] { return 0u; };
+  h.is_pie_menu = [](uint32_t) { return false; };
+  h.focused_item_window = [] { return 0x500u; };
+  h.focused_lot_button_number = [] { return g_scene.lot_button; };
+  h.focus_is_lot_thing = [] { return g_scene.lot_thing; };
+  h.is_lot_search_active = [] { return g_scene.search; };
+  h.search_backspace = [] { Rec("SearchBackspace"); };
+  h.type_into_search = [](uint32_t c) { Rec("TypeIntoSearch(" + N(static_cast<int32_t>(c)) + ")"); };
+  h.open_search_result = [](int32_t w) { Rec("OpenSearchResult(" + N(w) + ")"); };
+  h.cancel_lot_search = [] { Rec("CancelLotSearch"); };
+  h.search_step = [](int32_t d) { Rec("SearchStep(" + N(d) + ")"); };
+  h.search_jump_to_end = [](int32_t e) { Rec("SearchJumpToEnd(" + N(e) + ")"); };
+  h.end_lot_search = [] { Rec("EndLotSearch"); };
+  h.start_lot_search = [] { Rec("StartLotSearch"); };
+  h.echo_text_edit_backspace = [] { Rec("EchoTextEditBackspace"); };
+  h.echo_text_edit_char = [](uint32_t c) { Rec("EchoTextEditChar(" + N(static_cast<int32_t>(c)) + ")"); };
+  h.echo_text_edit_key = [](uint32_t vk, bool, uint32_t window) {
+    const bool spoken = g_scene.echo_home && vk == 0x24 && window == 0x500u;
+    if (spoken) Rec("EchoTextEditKey");
+    return spoken;
+  };
+  h.cheat_console_active = [] { return g_scene.cheat; };
+  h.cheat_list_step = [](int32_t d) { Rec("CheatListStep(" + N(d) + ")"); };
+  h.cheat_list_jump = [](int32_t e) { Rec("CheatListJump(" + N(e) + ")"); };
+  h.run_cheat = [] { Rec("RunCheat"); };
+  h.start_cheat_console = [] { Rec("StartCheatConsole"); };
+  h.cycle_group = [](int32_t d) { Rec("CycleGroup(" + N(d) + ")"); };
+  h.move_in_group = [](int32_t d) { Rec("MoveInGroup(" + N(d) + ")"); };
+  h.jump_to_group_end = [](bool e) { Rec("JumpToGroupEnd(" + N(e) + ")"); };
+  h.jump_to_group_by_letter = [](char c) { Rec(std::string("JumpToGroupByLetter(") + c + ")"); };
+  h.repeat_focus = [] { Rec("RepeatFocus"); };
+  h.go_back = [] {
+    Rec("GoBack");
+    return g_scene.go_back_acts;
+  };
+  h.page_lot_things = [](int32_t m, int32_t d) { Rec("PageLotThings(" + N(m) + "," + N(d) + ")"); };
+  h.describe_focused_sim = [] { Rec("DescribeFocusedSim"); };
+  h.activate_focused = [] { Rec("ActivateFocused"); };
+  h.change_focused_value = [](int32_t d) {
+    Rec("ChangeFocusedValue(" + N(d) + ")");
+    return g_scene.value_changes;
+  };
+  h.toggle_show_focus = [] { Rec("ToggleShowFocus"); };
+  h.cancel_pie_menu = [] { return false; };
+  h.tutorial_escape = [] { return false; };
+  h.read_help_tip = [] { Rec("ReadHelpTip"); };
+  h.cycle_catalog_room_filter = [] { Rec("CycleCatalogRoomFilter"); };
+  h.select_sim_by_number = [](int32_t i, bool s) { Rec("SelectSimByNumber(" + N(i) + "," + N(s) + ")"); };
+  h.toggle_follow = [] { Rec("ToggleFollow"); };
+  h.open_manual = [] { Rec("OpenManual"); };
+  h.review_step_up = [] { Rec("ReviewStepUp"); };
+  h.review_step_down = [] { Rec("ReviewStepDown"); };
+  h.review_switch_list = [](int32_t d) { Rec("ReviewSwitchList(" + N(d) + ")"); };
+  h.has_current_lot_object = [] { return false; };
+  h.walk_to_current_object = [] { Rec("WalkToCurrentObject"); };
+  h.describe_room = [] { Rec("DescribeRoom"); };
+  h.speak_sim_status = [] { Rec("SpeakSimStatus"); };
+  h.toggle_narrator_level = [] { Rec("ToggleNarratorLevel"); };
+  h.toggle_social_filter = [] { Rec("ToggleSocialFilter"); };
+  h.toggle_hour_announcements = [] { Rec("ToggleHourAnnouncements"); };
+  h.is_placing_object = [] { return g_scene.placing; };
+  h.build_cursor_active = [] { return g_scene.build; };
+  h.map_active = [] { return g_scene.map; };
+  h.is_move_tool_active = [] { return g_scene.move_tool; };
+  h.is_terrain_cursor = [] { return false; };
+  h.is_pool_cursor = [] { return false; };
+  h.is_wallpaper_cursor = [] { return false; };
+  h.is_floor_cursor = [] { return false; };
+  h.is_product_button = [](uint32_t) { return false; };
+  h.forget_placement = [] { Rec("ForgetPlacement"); };
+  h.queue_build_cursor_start = [](uint32_t) {
+    Rec("QueueBuildCursorStart");
+    return true;
+  };
+  h.move_held_object = [](int32_t x, int32_t y, int32_t t) { Rec("MoveHeldObject(" + N(x) + "," + N(y) + "," + N(t) + ")"); };
+  h.step_placement_spot = [](int32_t d) { Rec("StepPlacementSpot(" + N(d) + ")"); };
+  h.step_placement_area = [](int32_t d) { Rec("StepPlacementArea(" + N(d) + ")"); };
+  h.turn_on_spot = [](int32_t d) { Rec("TurnOnSpot(" + N(d) + ")"); };
+  h.place_beside_next_thing = [](int32_t d) { Rec("PlaceBesideNextThing(" + N(d) + ")"); };
+  h.place_held_object = [] { Rec("PlaceHeldObject"); };
+  h.repeat_placement_spot = [] { Rec("RepeatPlacementSpot"); };
+  h.sell_held_object = [] { Rec("SellHeldObject"); };
+  h.cancel_placement = [] { return false; };
+  h.remove_door_or_window = [] {
+    Rec("RemoveDoorOrWindow");
+    return false;
+  };
+  h.move_build_cursor = [](int32_t x, int32_t y) { Rec("MoveBuildCursor(" + N(x) + "," + N(y) + ")"); };
+  h.jump_to_room = [](int32_t d) { Rec("JumpToRoom(" + N(d) + ")"); };
+  h.change_build_floor = [](int32_t d) { Rec("ChangeBuildFloor(" + N(d) + ")"); };
+  h.choose_ready_made_room = [](int32_t d) { Rec("ChooseReadyMadeRoom(" + N(d) + ")"); };
+  h.build_at_cursor = [](bool s, bool c) { Rec("BuildAtCursor(" + N(s) + "," + N(c) + ")"); };
+  h.build_cursor_off = [] { Rec("BuildCursorOff"); };
+  h.toggle_build_start = [] { Rec("ToggleBuildStart"); };
+  h.build_cursor_to_sim = [] { Rec("BuildCursorToSim"); };
+  h.build_ready_made_room = [] { Rec("BuildReadyMadeRoom"); };
+  h.say_build_cursor_all = [] { Rec("SayBuildCursorAll"); };
+  h.move_map_cursor = [](int32_t x, int32_t y, int32_t t) { Rec("MoveMapCursor(" + N(x) + "," + N(y) + "," + N(t) + ")"); };
+  h.map_enter = [] { Rec("MapEnter"); };
+  h.map_walk_here = [] { Rec("MapWalkHere"); };
+  h.map_off = [] { Rec("MapOff"); };
+  h.map_home = [] { Rec("MapHome"); };
+  h.say_map_tile_all = [] { Rec("SayMapTileAll"); };
+  h.map_change_floor = [](int32_t d) { Rec("MapChangeFloor(" + N(d) + ")"); };
+  h.cycle_map_filter = [](int32_t d) { Rec("CycleMapFilter(" + N(d) + ")"); };
+  h.map_follow_focus = [] { Rec("MapFollowFocus"); };
+  h.toggle_map = [] { Rec("ToggleMap"); };
+  h.house_report = [] { Rec("HouseReport"); };
+  h.toggle_cursor_sounds = [] { Rec("ToggleCursorSounds"); };
+}
+
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kChar = 0x0102;
+constexpr uint32_t kSysKeyDown = 0x0104;
+constexpr uint32_t kSysKeyUp = 0x0105;
+constexpr uint32_t kSysChar = 0x0106;
+constexpr intptr_t kOwnModifiers = 1 << 25;
+
+// One message and whether the mod takes it (true) or the game sees it.
+struct Step {
+  uint32_t message;
+  uint32_t key;
+  bool taken;
+};
+Step Down(uint32_t vk, bool taken) { return {kKeyDown, vk, taken}; }
+Step Up(uint32_t vk, bool taken) { return {kKeyUp, vk, taken}; }
+Step Char(uint32_t ch, bool taken) { return {kChar, ch, taken}; }
+// Modifiers always reach the game.
+Step Press(uint32_t vk) { return Down(vk, false); }
+Step Release(uint32_t vk) { return Up(vk, false); }
+
+constexpr uint32_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12;
+
+struct Case {
+  const char* name;
+  Scene scene;
+  std::vector<Step> steps;
+  std::vector<std::string> calls;
+};
+
+bool Send(const Step& s) {
+  const MessageRoute route = RouteMessage(s.message);
+  return DispatchRoutedMessage(route, s.key, kOwnModifiers);
+}
+
+Scene Live() {
+  Scene s;
+  s.live = true;
+  return s;
+}
+
+class KeyDispatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetKeyboardState();
+    g_scene = Scene{};
+    g_calls.clear();
+    RecordHandlers();
+    ClearFakeSpeech();
+  }
+  void TearDown() override {
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+    ClearFakeSpeech();
+  }
+
+  void Run(const Case& c) {
+    SCOPED_TRACE(c.name);
+    ResetKeyboardState();
+    g_scene = c.scene;
+    g_calls.clear();
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      EXPECT_EQ(Send(s), s.taken) << "step " << i << " message 0x" << std::hex << s.message << " key 0x" << s.key;
+    }
+    EXPECT_EQ(g_calls, c.calls);
+  }
+};
+
+TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
+  Scene search;
+  search.search = true;
+  Scene text;
+  text.typing = true;
+  text.echo_home = true;
+  Scene build;
+  build.build = true;
+  Scene held_on_map = Live();
+  held_on_map.placing = true;
+  held_on_map.map = true;
+  Scene slider;
+  slider.value_changes = true;
+  Scene back_acts;
+  back_acts.go_back_acts = true;
+
+  const Case cases[] = {
+      {"modifiers alone",
+       {},
+       {Press(kShift), Release(kShift), Press(kCtrl), Release(kCtrl), Press(kAlt), Release(kAlt)},
+       {}},
+      {"Control+Tab and Control+A reach the game",
+       {},
+       {Press(kCtrl), Down(0x09, false), Up(0x09, false), Down('A', false), Char(0x01, false), Release(kCtrl)},
+       {"EchoTextEditChar(1)"}},
+      {"Control+E and Control+Down are taken; E's control character is swallowed",
+       {},
+       {Press(kCtrl), Down('E', true), Char(0x05, true), Up('E', true), Down(0x28, true), Up(0x28, true),
+        Release(kCtrl)},
+       {"SpeakSimStatus", "ReviewStepDown"}},
+      {"Control+S reaches the game, Control+Shift+S toggles the sounds",
+       {},
+       {Press(kCtrl), Down('S', false), Char(0x13, false), Press(kShift), Down('S', true), Char(0x13, true),
+        Up('S', true)},
+       {"EchoTextEditChar(19)", "ToggleCursorSounds"}},
+      {"Alt+Down with nothing held goes on; Alt+D jumps by letter",
+       {},
+       {Press(kAlt), {kSysKeyDown, 0x28, false}, {kSysKeyDown, 'D', true}, {kSysChar, 'd', true},
+        {kSysKeyUp, 'D', false}, {kSysChar, 'd', false}},
+       {"EndLotSearch", "JumpToGroupByLetter(d)"}},
+      {"R swallows one R; the next r reaches the game; a second key-up goes on",
+       {},
+       {Down('R', true), Char('R', true), Char('r', false), Up('R', true), Up('R', false)},
+       {"RepeatFocus", "EchoTextEditChar(114)"}},
+      {"an untaken Control+Enter reaches the game whole; Control+Space is the game's",
+       {},
+       {Press(kCtrl), Down(0x0D, false), Char(0x0A, false), Down(0x20, false), Char(0x20, false)},
+       {"EchoTextEditChar(10)", "EchoTextEditChar(32)"}},
+      {"Backspace in the lot search", search, {Down(0x08, true), Char(0x08, true), Up(0x08, true)}, {"SearchBackspace"}},
+      {"Backspace in a text field is echoed and deletes in the game",
+       text,
+       {Down(0x08, false), Char(0x08, false), Up(0x08, false)},
+       {"EchoTextEditBackspace", "EchoTextEditChar(8)"}},
+      {"Control+Backspace is the game's", Live(), {Press(kCtrl), Down(0x08, false)}, {}},
+      {"Backspace going back", back_acts, {Down(0x08, true), Up(0x08, true)}, {"GoBack"}},
+      {"Backspace on the live view repeats", Live(), {Down(0x08, true)}, {"GoBack", "RepeatFocus"}},
+      {"lot search: Tab ends it and moves on",
+       search,
+       {Down(0x09, true), Char(0x09, true)},
+       {"EndLotSearch", "CycleGroup(1)"}},
+      {"lot search: F5 ends it and reaches the game", search, {Down(0x74, false)}, {"EndLotSearch"}},
+      {"lot search: a letter is taken and typed", search, {Down('K', true), Char('k', true)}, {"TypeIntoSearch(107)"}},
+      {"lot search: Control+L describes the room",
+       search,
+       {Press(kCtrl), Down('L', true), Char(0x0C, true)},
+       {"DescribeRoom"}},
+      {"text field: Home is echoed, not taken", text, {Down(0x24, false)}, {"EchoTextEditKey"}},
+      {"text field: Tab moves between groups", text, {Down(0x09, true)}, {"CycleGroup(1)"}},
+      {"text field: R and Space reach the game",
+       text,
+       {Down('R', false), Char('r', false), Down(0x20, false)},
+       {"EchoTextEditChar(114)"}},
+      {"build cursor: Control+Up reads the review, Control+Left switches it",
+       build,
+       {Press(kCtrl), Down(0x26, true), Down(0x25, true)},
+       {"ReviewStepUp", "ReviewSwitchList(-1)"}},
+      {"build cursor: Shift+Left moves five, comma with Shift swallows <",
+       build,
+       {Press(kShift), Down(0x25, true), Down(0xBC, true), Char('<', true)},
+       {"MoveBuildCursor(-5,0)", "ChooseReadyMadeRoom(-1)"}},
+      {"held object over the map: arrows move the object, Alt+arrows through walls",
+       held_on_map,
+       {Down(0x25, true), Press(kAlt), {kSysKeyDown, 0x25, true}},
+       {"MoveHeldObject(-1,0,0)", "MoveHeldObject(-1,0,1)"}},
+      {"Page Up on a slider raises it", slider, {Down(0x21, true)}, {"ChangeFocusedValue(1)"}},
+      {"Page Up on the live view with nothing to change",
+       Live(),
+       {Down(0x21, true)},
+       {"ChangeFocusedValue(1)", "PageLotThings(0,-1)", "MapFollowFocus"}},
+      {"Page Down off the live view is the game's", {}, {Down(0x22, false)}, {"ChangeFocusedValue(-1)"}},
+      {"Escape with nothing to cancel", {}, {Down(0x1B, false), Char(0x1B, false)}, {"EchoTextEditChar(27)"}},
+      {"Control+Shift+M and Control+Shift+T reach the game",
+       {},
+       {Press(kCtrl), Press(kShift), Down('M', false), Down('T', false)},
+       {}},
+      {"Control+Shift+3 opens a Sim's card; its digit is swallowed",
+       {},
+       {Press(kCtrl), Press(kShift), Down('3', true), Char('3', true)},
+       {"SelectSimByNumber(2,1)"}},
+      {"Control+Shift+F1 opens the manual", {}, {Press(kCtrl), Press(kShift), Down(0x70, true)}, {"OpenManual"}},
+  };
+  for (const Case& c : cases) Run(c);
+}
+
+TEST_F(KeyDispatch, EscapeLeavesNoCharacterToSwallow) {
+  // A taken R leaves its r to swallow; an untaken Escape forgets it.
+  ASSERT_TRUE(Send(Down('R', true)));
+  EXPECT_EQ(Keyboard().last_key, 'r');
+  EXPECT_FALSE(Send(Down(0x1B, false)));
+  EXPECT_EQ(Keyboard().last_key, 0);
+}
+
+TEST_F(KeyDispatch, AModifierReleasedBySysKeyUpStaysRecorded) {
+  ASSERT_FALSE(Send(Press(kAlt)));
+  EXPECT_FALSE(Send({kSysKeyUp, kAlt, false}));
+  EXPECT_TRUE(IsModifierDown(kAlt));
+  // Losing the focus forgets it.
+  EXPECT_FALSE(DispatchRoutedMessage(RouteMessage(0x0008), 0, 0));
+  EXPECT_FALSE(Keyboard().modifiers[kAlt]);
+}
+
+TEST_F(KeyDispatch, ControlWithAltIsLoggedAsControl) {
+  CapturedHost host(true);
+  Send(Press(kCtrl));
+  Send(Press(kAlt));
+  EXPECT_FALSE(Send(Down('X', false)));
+  EXPECT_TRUE(LogCapture::Has("key 0x58 left to the game: Ctrl held")) << ::testing::PrintToString(LogCapture::Snapshot());
+  EXPECT_TRUE(LogCapture::Contains("key down vk=0x58 lparam=0x02000000"));
+}
+
+std::string Joined(std::initializer_list<int> ids) {
+  std::string line;
+  for (int id : ids) line += (line.empty() ? "" : " ") + std::string(ModText(id));
+  return line;
+}
+
+TEST_F(KeyDispatch, ContextHelpOnTheLiveViewWithTheMoveTool) {
+  g_scene = Live();
+  g_scene.move_tool = true;
+  Send(Press(kCtrl));
+  ASSERT_TRUE(Send(Down(0x70, true)));
+  const std::vector<std::string> expected = {
+      Joined({4, 630, 90, 91, 547, 788}),
+      Joined({268, 269, 824, 791}),
+  };
+  EXPECT_EQ(FakeSpokenTexts(), expected);
+}
+
+TEST_F(KeyDispatch, ContextHelpPicksTheFirstModeThatHolds) {
+  struct HelpCase {
+    Scene scene;
+    std::string first;
+  };
+  Scene placing = Live();
+  placing.placing = true;
+  placing.search = true;
+  Scene lot_button;
+  lot_button.lot_button = 2;
+  const HelpCase cases[] = {
+      {placing, Joined({kMsgHelpPlacing, kMsgHelpArrowsMoveOne, kMsgWallsFencesWindows, kMsgControlShiftPage,
+                        kMsgControlShiftTurnsCursor})},
+      {Live(), Joined({2, 821, 90, 641, 547, 788})},
+      {lot_button, Joined({1, 642})},
+      {Scene{}, ModText(1)},
+  };
+  for (const HelpCase& c : cases) {
+    g_scene = c.scene;
+    ClearFakeSpeech();
+    SpeakContextHelp();
+    ASSERT_EQ(FakeSpokenTexts().size(), 2u);
+    EXPECT_EQ(FakeSpokenTexts()[0], c.first);
+  }
+}
+
+TEST_F(KeyDispatch, ToolHelpNamesTheToolFirst) {
+  Handlers().is_pool_cursor = [] { return true; };
+  EXPECT_TRUE(BuildCursorKeys(0x70, false, true));
+  ASSERT_EQ(FakeSpokenTexts().size(), 1u);
+  EXPECT_EQ(FakeSpokenTexts()[0], Joined({527, 622, 626, 547, 789}));
+  EXPECT_FALSE(BuildCursorKeys(0x70, true, true)) << "Control+Shift+F1 is not the cursor's";
+  EXPECT_FALSE(BuildCursorKeys(0x25, false, true)) << "the arrows with Control go on";
+  EXPECT_FALSE(BuildCursorKeys(0x08, false, false)) << "below the looked-at range";
+  ClearFakeSpeech();
+  EXPECT_TRUE(HouseMapKeys(0x70, false, true));
+  EXPECT_EQ(FakeSpokenTexts(), std::vector<std::string>{Joined({787, 822})});
+  EXPECT_TRUE(HouseMapKeys(0x22, true, true));
+  EXPECT_FALSE(HouseMapKeys(0x22, true, false)) << "Shift+Page Down pages through the lot's things";
+  EXPECT_EQ(g_calls, std::vector<std::string>{"MapChangeFloor(-1)"});
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Activation and item details under Wine: real pages below 4 GiB and the real
+// exception guard. The speech client is not started, so spoken lines wait in its
+// queue; the entry case starts it with a copy of the speech host.
+#include <windows.h>
+
+#include "mod/core/entry.h"
+#include "mod/core/speech/speech_client.h"
+#include "mod/screens/tests/activation_cases.h"
+#include "win/speech_host.h"
+#include "win/temp_folder.h"
+
+namespace act_cases {
+
+std::vector<std::string> SpokenTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& line : WaitingSpeechLines())
+    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
+  return texts;
+}
+void ClearSpoken() { ClearSpeechQueue(); }
+
+namespace {
+
+void EndStartedHosts() {
+  const std::string mark = "started Vocadell (pid ";
+  for (const std::string& line : LogCapture::Snapshot()) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
+    if (process == nullptr) continue;
+    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
+    CloseHandle(process);
+  }
+}
+
+bool Offer(uint32_t message, uintptr_t word, intptr_t* result) {
+  return KR_OnMessage(nullptr, message, word, kOwnModifiers, result) == 1;
+}
+
+using MessageExport = KeysEndToEnd;
+
+TEST_F(MessageExport, TheMessageExportTakesDownAndEnterInASettledDialog) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  ASSERT_EQ(KR_Init(&record), 1);
+
+  const SaveDialog d = MakeDialog();
+  w_.SetActive(d.dialog);
+  Advance(0);
+  KR_OnTick();
+  Advance(360);
+  KR_OnTick();
+
+  intptr_t result = 99;
+  EXPECT_TRUE(Offer(kWmKeyDown, 0x28, &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(Offer(kWmKeyUp, 0x28, &result));
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: No, button"));
+
+  w_.ClearPresses();
+  EXPECT_TRUE(Offer(kWmKeyDown, 0x0D, &result));
+  EXPECT_TRUE(Offer(kWmChar, 0x0D, &result));
+  EXPECT_EQ(w_.presses(), PressAtCentre(d.no));
+
+  EXPECT_FALSE(Offer(kWmKeyDown, 0x12, &result));
+  EXPECT_TRUE(Offer(kWmSysKeyDown, 'S', &result));
+  EXPECT_TRUE(Offer(kWmSysChar, 's', &result));
+  EXPECT_FALSE(Offer(kWmSysKeyUp, 'S', &result));
+  bool group_spoken = false;
+  for (int i = 0; i < 100 && !group_spoken; ++i) {
+    for (const std::string& line : ReadHostLog(mod.path()))
+      group_spoken = group_spoken || line.rfind("Spoke: Save changes?, 3 items", 0) == 0;
+    if (!group_spoken) Sleep(50);
+  }
+  EXPECT_TRUE(group_spoken);
+  KR_Shutdown();
+  EndStartedHosts();
+}
+
+}  // namespace
+}  // namespace act_cases
