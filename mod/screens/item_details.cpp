@@ -11,6 +11,7 @@
 #include "mod/screens/dialog_widgets.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/groups.h"
+#include "mod/screens/lot_card_text.h"
 #include "mod/screens/screen_neighbours.h"
 #include "mod/screens/travel_screens.h"
 
@@ -239,17 +240,6 @@ std::string MapLine(uint32_t travel_screen) {
   return FormatString(ModText(kMsgMarkedMap), joined);
 }
 
-std::string LotShortName(const ScreenItem& item) {
-  const std::string text = LotButtonText(item);
-  const size_t line_break = text.find("\r\n");
-  if (line_break == std::string::npos) return text;
-  const std::string first = text.substr(0, line_break);
-  size_t from = line_break;
-  while (from < text.size() && (text[from] == '\r' || text[from] == '\n')) ++from;
-  if (from >= text.size()) return first;
-  const size_t stop = text.find_first_of(".:\r\n", from);
-  const std::string second = text.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
-  return second.empty() ? first : second;
-}
+std::string LotShortName(const ScreenItem& item) { return ShortNameOfCardText(LotButtonText(item)); }
 
 void ClearHousePlanCache() { g_house_plans.clear(); }

@@ -30,6 +30,7 @@ struct Scene {
   bool value_changes = false;  // the focused item takes Left/Right/Page changes
   bool echo_home = false;      // the text field's echo speaks Home
   bool lot_thing = false;
+  bool product = false;  // the focused window is a catalogue product button
   int32_t lot_button = -1;
 };
 
@@ -111,7 +112,7 @@ void RecordHandlers() {
   h.is_pool_cursor = [] { return false; };
   h.is_wallpaper_cursor = [] { return false; };
   h.is_floor_cursor = [] { return false; };
-  h.is_product_button = [](uint32_t) { return false; };
+  h.is_product_button = [](uint32_t window) { return g_scene.product && window == 0x500u; };
   h.forget_placement = [] { Rec("ForgetPlacement"); };
   h.queue_build_cursor_start = [](uint32_t) {
     Rec("QueueBuildCursorStart");
@@ -238,6 +239,10 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
   slider.value_changes = true;
   Scene back_acts;
   back_acts.go_back_acts = true;
+  Scene map_on = Live();
+  map_on.map = true;
+  Scene product;
+  product.product = true;
 
   const Case cases[] = {
       {"modifiers alone",
@@ -322,6 +327,25 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
        {},
        {Press(kCtrl), Press(kShift), Down('3', true), Char('3', true)},
        {"SelectSimByNumber(2,1)"}},
+      {"lot search: Enter opens, Escape cancels, Home jumps, Control+Enter walks there",
+       search,
+       {Down(0x0D, true), Char(0x0D, true), Down(0x1B, true), Down(0x24, true), Press(kCtrl), Down(0x0D, true),
+        Char(0x0A, true)},
+       {"OpenSearchResult(0)", "CancelLotSearch", "SearchJumpToEnd(0)", "OpenSearchResult(1)"}},
+      {"placement: Control+Shift+Page Down, Shift+Tab, Shift+period",
+       held_on_map,
+       {Press(kCtrl), Press(kShift), Down(0x22, true), Release(kCtrl), Down(0x09, true), Char(0x09, true),
+        Down(0xBE, true), Char('>', true)},
+       {"PlaceBesideNextThing(1)", "StepPlacementSpot(-1)", "TurnOnSpot(1)"}},
+      {"build cursor: Control+Enter removes and swallows its line feed",
+       build,
+       {Press(kCtrl), Down(0x0D, true), Char(0x0A, true)},
+       {"BuildAtCursor(0,1)"}},
+      {"house map: Shift+R reaches the game", map_on, {Press(kShift), Down('R', false)}, {}},
+      {"Enter on a catalogue product also starts the build cursor's wait",
+       product,
+       {Down(0x0D, true)},
+       {"ActivateFocused", "ForgetPlacement", "QueueBuildCursorStart"}},
       {"Control+Shift+F1 opens the manual", {}, {Press(kCtrl), Press(kShift), Down(0x70, true)}, {"OpenManual"}},
   };
   for (const Case& c : cases) Run(c);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,38 @@ TEST_F(Activation, APressThatChangesALabelSpeaksTheNewText) {
   w_.SetName(score, "Score 2");
   Tick(120);
   EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"Score 2"});
+}
+
+TEST_F(Activation, TheSelectedModeTabThatHidesThePanelIsPressedAgainAndHoldsTheFocus) {
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const FakeWindows::ViewControl view = w_.NewViewControl(live, "12:00");
+  const uint32_t people = w_.NewControlPanel(live, "cWinPeople");
+  const uint32_t tab = view.modes[1];
+  w_.SetText(tab, "Buy");
+  w_.SetStyle(tab, 1);
+  w_.SetSelected(tab, true);
+  ShowAndSettle(live);
+  ASSERT_TRUE(FocusOn(tab));
+  w_.ClearPresses();
+  ActivateFocused();
+  ASSERT_TRUE(Navigator().pending_press.panel_open);
+  w_.SetShown(people, false);  // the game closes the panel the tab belongs to
+  w_.SetShown(WindowParent(people), false);
+  w_.ClearPresses();
+  ClearSpoken();
+  Tick(120);
+  const std::vector<std::string> again = Presses(tab);
+  EXPECT_EQ(std::count(again.begin(), again.end(), "7"), 1) << ::testing::PrintToString(again);
+  EXPECT_EQ(SpokenTexts(), std::vector<std::string>{"selected"});
+  EXPECT_EQ(Navigator().hold_off_until, kStart + now_ + 1000);
+
+  // A group that turns up within the second does not take the focus.
+  const uint32_t panel = Win("cTSWin", live, "", {300, 300, 500, 400});
+  Win("cTSWinBtn", panel, "One", {310, 320, 360, 340});
+  Tick(300);
+  Tick(300);
+  ASSERT_GE(Navigator().focused_group, 0);
+  EXPECT_NE(Navigator().groups[static_cast<size_t>(Navigator().focused_group)].key, panel);
 }
 
 // ---- the details list ----

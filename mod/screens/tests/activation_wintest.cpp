@@ -6,6 +6,7 @@
 #include "mod/core/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/activation_cases.h"
+#include "win/core_library.h"
 #include "win/speech_host.h"
 #include "win/temp_folder.h"
 
@@ -80,6 +81,34 @@ TEST_F(MessageExport, TheMessageExportTakesDownAndEnterInASettledDialog) {
   }
   EXPECT_TRUE(group_spoken);
   KR_Shutdown();
+  EndStartedHosts();
+}
+
+TEST_F(MessageExport, TheShippedLibraryCopyTakesDownTheSameWay) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  CoreLibrary core(mod.path());
+  ASSERT_TRUE(core.loaded());
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  ASSERT_EQ(core.init(&record), 1);
+
+  const SaveDialog d = MakeDialog();
+  w_.SetActive(d.dialog);
+  // The copy keeps its own clock: the dialog settles in real time.
+  core.tick();
+  Sleep(400);
+  core.tick();
+  intptr_t result = 99;
+  EXPECT_EQ(core.on_message(nullptr, kWmKeyDown, 0x28, kOwnModifiers, &result), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(core.on_message(nullptr, kWmKeyUp, 0x28, kOwnModifiers, &result), 1);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: No, button"));
+  core.shutdown();
   EndStartedHosts();
 }
 

@@ -1,0 +1,99 @@
+// Cost of one key press through the message export on the walker's reference
+// screen, settled: KR_OnMessage with WM_KEYDOWN, Down and Up alternating, from the
+// call to its return with the spoken line queued for the speech pipe (the writer
+// thread is not started, so the queue is only emptied between calls).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fakegame/fake_game.h"
+#include "fakegame/fake_windows.h"
+#include "mod/core/clock.h"
+#include "mod/core/core_state.h"
+#include "mod/core/entry.h"
+#include "mod/core/speech/speech_client.h"
+#include "mod/screens/navigator.h"
+
+namespace {
+
+std::string TextOf(int n) {
+  std::string text = "Item " + std::to_string(n) + " ";
+  while (text.size() < static_cast<size_t>(10 + (n * 7) % 31)) text += "abcdefgh"[n % 8];
+  return text;
+}
+
+// The walker benchmark's reference screen.
+uint32_t ReferenceScreen(FakeWindows& w) {
+  const uint32_t screen = w.NewWindow("cDDDSimsView", w.root());
+  FakeWindows::ViewControl v = w.NewViewControl(screen, "Monday 8:00 AM, day 3");
+  for (uint32_t b : v.modes) w.SetText(b, "Live mode");
+  w.SetText(v.status, "Status");
+  w.SetText(v.pause, "Pause");
+  const uint32_t camera = w.NewControlPanel(screen, "cWinCamPanel");
+  for (int i = 0; i < 6; ++i) w.SetText(w.NewWindow("cTSWinBtn", camera), TextOf(i));
+  const char* classes[] = {"cTSWinBtn", "cTSWinText", "cTSWinCheck", "cTSWin", "cWinTextWrap", "cTSWinBtn"};
+  for (int panel = 0; panel < 10; ++panel) {
+    const uint32_t parent = w.NewWindow("cTSWin", screen);
+    for (int i = 0; i < 16; ++i) {
+      const uint32_t child = w.NewWindow(classes[(panel + i) % 6], parent);
+      w.SetRect(child, {i % 4 * 60, panel * 100 + i / 4 * 20, i % 4 * 60 + 50, panel * 100 + i / 4 * 20 + 16});
+      w.SetText(child, TextOf(panel * 16 + i));
+      w.SetName(child, TextOf(panel * 16 + i + 3));
+    }
+  }
+  return screen;
+}
+
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr intptr_t kDownParam = 0x00500001;  // keyboard input: bit 25 clear
+constexpr intptr_t kUpParam = 0x00480001;
+
+}  // namespace
+
+int wmain() {
+  FakeGame game;
+  if (!game.ok()) {
+    std::printf("the fake game's addresses are taken\n");
+    return 1;
+  }
+  FakeWindows w(game);
+  const uint32_t screen = ReferenceScreen(w);
+  uint64_t now = 1000000;
+  SetClockForTests(now);
+  ResetUiState();
+  w.SetActive(screen);
+  TickUi();
+  now += 1600;
+  SetClockForTests(now);
+  TickUi();
+  std::printf("settled: %zu groups, pending %d\n", Navigator().groups.size(), Navigator().change_pending ? 1 : 0);
+  // The core is taken as active without starting it: only the key path is timed.
+  MutableCore().active = true;
+  ClearSpeechQueue();
+
+  constexpr int kPresses = 3000;
+  std::vector<double> ms;
+  ms.reserve(kPresses);
+  size_t queued = 0;
+  intptr_t result = 0;
+  for (int i = 0; i < kPresses; ++i) {
+    const uintptr_t key = i % 2 == 0 ? 0x28 : 0x26;
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t taken = KR_OnMessage(nullptr, kKeyDown, key, kDownParam, &result);
+    const auto stop = std::chrono::steady_clock::now();
+    KR_OnMessage(nullptr, kKeyUp, key, kUpParam, &result);
+    queued += taken == 1 ? WaitingSpeechLines().size() : 0;
+    ClearSpeechQueue();
+    ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("KR_OnMessage Down/Up to the queued line: median %.4f ms, p99 %.4f ms (budgets 0.2 and 1 ms)\n",
+              ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
+  std::printf("lines queued: %zu of %d presses\n", queued, kPresses);
+  MutableCore().active = false;
+  ClearClockForTests();
+  return 0;
+}
