@@ -18,11 +18,13 @@
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
+#include "mod/screens/describer.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/screen_neighbours.h"
 #include "mod/screens/sim_data.h"
+#include "mod/screens/tests/model_listing.h"
 #include "mod/screens/window_walker.h"
 
 namespace sim_cases {
@@ -532,6 +534,80 @@ TEST_F(SimData, GiftsAndPetSkillPanels) {
   ASSERT_TRUE(ReadPeoplePanels(walk, dog, descend));
   ASSERT_EQ(walk.preassigned.size(), 3u);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(walk.preassigned[entries[static_cast<size_t>(i)]].index, 100 + i);
+}
+
+TEST_F(SimData, TheLiveViewsPeoplePanelWalksIntoItsKinds) {
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t people = w_.NewControlPanel(live, "cWinPeople");
+  int32_t x = 0;
+  auto place = [&](uint32_t window, const std::string& text) {
+    w_.SetRect(window, {x, 400, x + 30, 430});
+    x += 40;
+    if (!text.empty()) w_.SetText(window, text);
+    return window;
+  };
+  const uint32_t ann = place(w_.NewWindow("cTSWinBtn", people), "Ann");
+  const uint32_t bob = place(w_.NewWindow("cTSWinBtn", people), "Bob");
+  const uint32_t portraits = Array({ann, bob});
+  w_.SetU32(people, 328, portraits);
+  w_.SetU32(people, 332, portraits + 8);
+  const uint32_t needs = place(w_.NewWindow("cTSWinBtn", people), "Needs");
+  w_.SetU32(people, 436 + 4, needs);
+  const uint32_t mood = place(w_.NewWindow("cTSWin", people), "Mood");
+  const uint32_t friendship = place(w_.NewWindow("cWinRelationship", people), "Bob");
+  const uint32_t job = place(w_.NewWindow("cWinSubpanelJob", people), "");
+  const uint32_t hours = place(w_.NewWindow("cTSWinBtn", job), "Hours");
+  const uint32_t cooking = place(w_.NewWindow("cTSWinBtn", job), "Cooking");
+  w_.SetU32(job, 316, Array({hours, 0, 0, 0}));
+  w_.SetU32(job, 304, Array({cooking, 0, 0, 0, 0, 0}));
+  const uint32_t neat = place(w_.NewWindow("cWinPersonality", people), "");
+  w_.SetName(neat, "Neat");
+  const uint32_t sports = place(w_.NewWindow("cWinInterest", people), "Sports");
+  const ScreenModel model = CollectWindowItems(live);
+  const screens_cases::WindowNames names = {{ann, "ann"}, {bob, "bob"}, {needs, "needs"}, {mood, "mood"},
+                             {friendship, "friendship"}, {hours, "hours"}, {cooking, "cooking"},
+                             {neat, "neat"}, {sports, "sports"}, {people, "people"}, {job, "job"}};
+  const std::string listing = screens_cases::ModelListing(model, names);
+  struct Expected {
+    const char* line;
+  } expected[] = {
+      {"  ann kind 11 \"Ann\" index 0"},       {"  bob kind 11 \"Bob\" index 1"},
+      {"  needs kind 1 \"Needs\" index 1"},     {"  mood kind 12 \"Mood\" index 0"},
+      {"  friendship kind 13 \"Bob\" index 0"}, {"  hours kind 15 \"Hours\" index 0"},
+      {"  cooking kind 14 \"Cooking\" index 0"}, {"  neat kind 16 \"Neat\" index 0"},
+      {"  sports kind 17 \"Sports\" index 0"},
+  };
+  for (const Expected& e : expected) EXPECT_NE(listing.find(e.line), std::string::npos) << e.line << "\n" << listing;
+
+  // The describer's lines carry the selected Sim's values from the readers.
+  static uint32_t selected = 0;
+  selected = Person(4);
+  Neighbours().selected_person = [] { return selected; };
+  for (const FakeSignature& s : FakeSignatures())
+    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
+  FakeSim& sim = sims_.Sim(4);
+  sim.motives[3] = 55;
+  sim.data[10] = 450;  // cooking
+  sim.promotion[10] = 300;
+  sim.data[7] = 800;   // neat
+  Check();
+  w_.SetU32(neat, 480, 7);
+  w_.SetU32(neat, 484, 4);
+  w_.SetU32(sports, 484, 6);
+  struct Line {
+    uint32_t window;
+    const char* starts;
+  } lines[] = {{mood, "Mood, 3 of 5 bars green"}, {cooking, "Cooking, 4 of 10, the next promotion needs 3"}, {neat, "Neat, 8 of 10"}, {sports, "Sports, 6 of 10"}};
+  for (const Line& l : lines) {
+    bool found = false;
+    for (const ScreenGroup& g : model.groups)
+      for (const ScreenItem& item : g.items)
+        if (item.window == l.window) {
+          found = true;
+          EXPECT_EQ(DescribeItem(item).rfind(l.starts, 0), 0u) << DescribeItem(item);
+        }
+    EXPECT_TRUE(found) << l.starts;
+  }
 }
 
 }  // namespace sim_cases
