@@ -18,7 +18,10 @@
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
+#include "mod/core/clock.h"
+#include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
+#include "mod/screens/focus_moves.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
@@ -608,6 +611,99 @@ TEST_F(SimData, TheLiveViewsPeoplePanelWalksIntoItsKinds) {
         }
     EXPECT_TRUE(found) << l.starts;
   }
+}
+
+TEST_F(SimData, AChosenPieEntryClosesIntoTheLiveViewAndIsSpokenQueuedOnce) {
+  constexpr uint64_t kStart = 1000000;
+  auto tick_at = [](uint64_t ms) {
+    SetClockForTests(kStart + ms);
+    TickUi();
+  };
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t alpha = w_.NewWindow("cTSWinBtn", live);
+  w_.SetText(alpha, "Alpha");
+  w_.SetRect(alpha, {10, 10, 60, 30});
+  static uint32_t ann = 0;
+  ann = Person(1);
+  const uint32_t bob = Person(2);
+  Neighbours().selected_person = [] { return ann; };
+  for (const FakeSignature& s : FakeSignatures())
+    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
+  sims_.Sim(1).person = ann;
+  sims_.Sim(2).name = "Bob";
+  Check();
+  pies_.SetReturnWindow(live);
+  pies_.OnChoose([&](uint32_t, int32_t index) {
+    const char* names[] = {"Sit", "Eat", "Nap"};
+    sims_.Sim(1).queue.push_back({names[index], 0, true, 100, bob});
+    const uint32_t icon = w_.NewWindow("cActionIcon", live);
+    w_.SetText(icon, names[index]);
+    w_.SetRect(icon, {10, 300, 40, 330});
+  });
+  w_.SetActive(live);
+  tick_at(0);
+  tick_at(360);
+  const uint32_t pie = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
+  w_.SetActive(pie);
+  tick_at(1000);
+  tick_at(1360);
+  bool announced = false;
+  for (const std::string& line : SpokenTexts()) announced = announced || line.find("interactions") != std::string::npos;
+  EXPECT_TRUE(announced);
+  pies_.Clear();
+  MoveInGroup(1);
+  const std::vector<FakePieMenus::Selection> moved = {{1, 0}};
+  EXPECT_EQ(pies_.selections(), moved);
+  ClearSpoken();
+  ActivateFocused();
+  const std::vector<FakePieMenus::Selection> chosen = {{1, 0}, {1, 1}};
+  EXPECT_EQ(pies_.selections(), chosen);
+  tick_at(2000);
+  tick_at(2360);
+  tick_at(2700);
+  int queued = 0;
+  for (const std::string& line : SpokenTexts()) queued += line == "Eat, with Bob, queued" ? 1 : 0;
+  EXPECT_EQ(queued, 1);
+
+  // Escape: the menu closes with nothing said of the queue.
+  const uint32_t again = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
+  w_.SetActive(again);
+  tick_at(3000);
+  tick_at(3360);
+  ClearSpoken();
+  EXPECT_TRUE(CancelPieMenu());
+  tick_at(4000);
+  tick_at(4360);
+  for (const std::string& line : SpokenTexts()) EXPECT_EQ(line.find("queued"), std::string::npos) << line;
+
+  // A walk command answers the next menu with entry 0 for 3000 ms.
+  struct Case {
+    uint64_t settled_after;
+    bool answered;
+  } cases[] = {{2999, true}, {3000, false}};
+  uint64_t t = 10000;
+  for (const Case& c : cases) {
+    SetClockForTests(kStart + t);
+    AnswerNextPieMenu(0);
+    const uint32_t menu = w_.NewPieMenu(w_.root(), {"Go here"});
+    w_.SetActive(menu);
+    pies_.Clear();
+    ClearSpoken();
+    tick_at(t + c.settled_after - 360);
+    tick_at(t + c.settled_after);
+    const std::vector<FakePieMenus::Selection> answer = {{0, 1}};
+    bool chose = false;  // the settling may highlight entry 0 before it chooses it
+    for (const FakePieMenus::Selection& s : pies_.selections()) chose = chose || s == answer[0];
+    EXPECT_EQ(chose, c.answered) << c.settled_after;
+    bool spoken = false;
+    for (const std::string& line : SpokenTexts()) spoken = spoken || line.find("interactions") != std::string::npos;
+    EXPECT_EQ(spoken, !c.answered) << c.settled_after;
+    w_.SetActive(live);
+    tick_at(t + 5000);
+    tick_at(t + 5400);
+    t += 10000;
+  }
+  ClearClockForTests();
 }
 
 }  // namespace sim_cases
