@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -704,6 +705,51 @@ TEST_F(SimData, AChosenPieEntryClosesIntoTheLiveViewAndIsSpokenQueuedOnce) {
     t += 10000;
   }
   ClearClockForTests();
+}
+
+TEST_F(SimData, AFamilyPickerEntryCarriesTheStoresNames) {
+  const uint32_t screen = w_.NewWindow("cTSWin", w_.root());
+  const uint32_t family = w_.NewWindow("cPickFamilyItem", screen);
+  w_.SetRect(family, {10, 10, 200, 60});
+  w_.SetString(family, 528, "Goth");
+  const uint32_t mortimer = w_.NewWindow("cPickFamilyItemMember", family);
+  const uint32_t hidden = w_.NewWindow("cPickFamilyItemMember", family);
+  const uint32_t bella = w_.NewWindow("cPickFamilyItemMember", family);
+  w_.SetShown(hidden, false);
+  w_.SetRect(mortimer, {10, 70, 40, 100});
+  w_.SetRect(bella, {50, 70, 80, 100});
+  w_.SetU32(mortimer, 480, 11);
+  w_.SetU32(hidden, 480, 12);
+  w_.SetU32(bella, 480, 13);
+  w_.SetU32(family, 480, mortimer);
+  w_.SetU32(family, 484, hidden);
+  w_.SetU32(family, 496, bella);
+  sims_.Sim(11).name = "Mortimer";
+  sims_.Sim(11).bio = "A man of letters";
+  sims_.Sim(11).data[7] = 800;
+  sims_.Sim(13).name = "Bella";
+  sims_.Sim(13).data[2] = 1000;
+  Check();
+  const std::vector<uint32_t> members = {mortimer, bella};
+  EXPECT_EQ(FamilyMembersOf(family), members);
+  const std::vector<int32_t> ids = {11, 13};
+  EXPECT_EQ(FamilyItemMemberIds(family), ids);
+  EXPECT_EQ(FamilyItemName(family), "Goth");
+  const ScreenModel model = CollectWindowItems(screen);
+  std::string entry_line;
+  for (const ScreenGroup& g : model.groups)
+    for (const ScreenItem& item : g.items)
+      if (item.kind == kItemFamily) entry_line = DescribeItem(item);
+  EXPECT_NE(entry_line.find("Goth"), std::string::npos) << entry_line;
+  EXPECT_NE(entry_line.find("Mortimer"), std::string::npos) << entry_line;
+  EXPECT_NE(entry_line.find("Bella"), std::string::npos) << entry_line;
+  // What the member items are described from.
+  PersonalityTraits traits;
+  ASSERT_TRUE(ReadPersonalityTraits(11, traits));
+  EXPECT_EQ(traits.values[0], 8);
+  ASSERT_TRUE(ReadPersonalityTraits(13, traits));
+  EXPECT_EQ(traits.values[4], 10);
+  EXPECT_EQ(NeighborBioText(11), "A man of letters");
 }
 
 }  // namespace sim_cases
