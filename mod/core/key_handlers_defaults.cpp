@@ -60,7 +60,7 @@ KeyHandlers Defaults() {
   t.activate_focused = &ActivateFocused;
   t.change_focused_value = &ChangeFocusedValue;
   t.toggle_show_focus = &ToggleShowFocus;
-  t.cancel_pie_menu = [] { return false; };
+  t.cancel_pie_menu = &CancelPieMenu;
   t.tutorial_escape = [] { return false; };
   t.read_help_tip = [] {};
   t.cycle_catalog_room_filter = &CycleCatalogRoomFilter;

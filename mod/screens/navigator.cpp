@@ -16,6 +16,7 @@
 #include "mod/screens/live_controls.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/sim_data.h"
 #include "mod/screens/window_walker.h"
 
 namespace {
@@ -140,6 +141,7 @@ void DetectScreenChange() {
   g_model.change_pending = true;
   ClearDescriptionCaches();
   ClearDetails();
+  CheckNameCacheNeighborhood();
   const auto saved = g_model.saved_focus.find(top);
   if (saved != g_model.saved_focus.end() && HasScreenTitle(top) && saved->second.signature == SignatureOf(top)) {
     g_model.restore_focus = true;

@@ -25,6 +25,8 @@
 
 namespace {
 
+int32_t SelectedNeighbor() { return Neighbours().neighbor_id_of_person(Neighbours().selected_person()); }
+
 // What a press and the details list reach beyond the readers; neutral where the
 // owner is not built yet.
 void SetActivationDefaults(ScreenNeighbours& t) {
@@ -41,12 +43,12 @@ void SetActivationDefaults(ScreenNeighbours& t) {
   t.product_details = &ProductDetails;
   t.house_plan_text = &HousePlanText;
   t.game_string = &GameString;
-  t.hour_text = [](int32_t hour) { return std::to_string(hour); };
-  t.read_job_hours = [](int32_t&, int32_t&) { return false; };
-  t.gift_description = [](uint32_t) { return std::string(); };
-  t.motive_description = [](uint32_t) { return std::string(); };
-  t.personality_descriptions = [](uint32_t, std::string&, std::string&) { return false; };
-  t.interest_index = [](uint32_t) { return -1; };
+  t.hour_text = &HourText;
+  t.read_job_hours = [](int32_t& start, int32_t& end) { return ReadJobHours(SelectedNeighbor(), start, end); };
+  t.gift_description = &GiftDescription;
+  t.motive_description = &MotiveDescription;
+  t.personality_descriptions = &PersonalityDescriptions;
+  t.interest_index = &InterestIndex;
   // the press follow-up describes a button of the navigator's current screen
   t.is_outfit_dialog_arrow = [](uint32_t button) { return IsOutfitDialogArrow(Navigator().screen_window, button); };
   t.transform_look_index = [](uint32_t button) { return TransformLookIndex(Navigator().screen_window, button); };
@@ -128,25 +130,25 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.lot_card_text = [](uint32_t) { return std::string(); };
   t.lot_button_name = [](uint32_t) { return std::string(); };
   t.is_lot_listed = [](uint32_t, int32_t) { return false; };
-  t.motive_value = [](uint32_t) -> int32_t { return 0; };
-  t.relationship_panel_values = [](uint32_t, int32_t&, int32_t&) { return false; };
-  t.personality_trait_value = [](uint32_t, int32_t&) { return false; };
-  t.interest_level = [](uint32_t) -> int32_t { return 0; };
-  t.family_item_member_ids = [](uint32_t) { return std::vector<int32_t>(); };
-  t.family_item_name = [](uint32_t) { return std::string(); };
+  t.motive_value = &MotiveValue;
+  t.relationship_panel_values = &RelationshipPanelValues;
+  t.personality_trait_value = &PersonalityTraitValue;
+  t.interest_level = &InterestLevel;
+  t.family_item_member_ids = &FamilyItemMemberIds;
+  t.family_item_name = &FamilyItemName;
+  t.read_action_queue = [](uint32_t person) { return ReadActionQueue(Neighbours().neighbor_id_of_person(person)); };
+  t.queue_entry_text = &QueueEntryText;
+  t.read_sim_mood = &ReadSimMood;
+  t.relationship_bars = &RelationshipBars;
+  t.read_skill_value = &ReadSkillValue;
+  t.read_promotion_need = &ReadPromotionNeed;
+  t.read_personality_traits = &ReadPersonalityTraits;
+  t.neighbor_bio_text = &NeighborBioText;
   t.personality_value = &PersonalityValue;
   t.design_outfit_choice = &DesignOutfitChoice;
   t.current_outfit_index = &CurrentOutfitIndex;
   t.is_pet_select_dialog = &IsPetSelectDialog;
   t.describe_appearance = &DescribeAppearance;
-  t.read_action_queue = [](uint32_t) { return std::vector<ActionQueueEntry>(); };
-  t.queue_entry_text = [](const ActionQueueEntry& e) { return e.text; };
-  t.read_sim_mood = [](int32_t, int32_t&) { return false; };
-  t.relationship_bars = [](int32_t) -> int32_t { return 0; };
-  t.read_skill_value = [](int32_t, int32_t, int32_t&) { return false; };
-  t.read_promotion_need = [](int32_t, int32_t, int32_t&) { return false; };
-  t.read_personality_traits = [](int32_t, PersonalityTraits&) { return false; };
-  t.neighbor_bio_text = [](int32_t) { return std::string(); };
 }
 
 ScreenNeighbours DefaultNeighbours() {

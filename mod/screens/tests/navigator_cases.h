@@ -397,11 +397,16 @@ TEST_F(Changes, APieClosingIntoARestoredScreenSpeaksOnlyTheQueuedAction) {
   ShowAndSettle(pie, 1000);
   Navigator().pie.chosen = true;
   Win("cActionIcon", live, "Sit", {50, 300, 80, 330});
-  Scripted().queue = {{"Eat", "Eat dinner"}, {"Sit", "Sit on the sofa"}};
+  ActionQueueEntry eat;
+  eat.name = "Eat";
+  ActionQueueEntry sit;
+  sit.name = "Sit";
+  sit.target = "Bob";
+  Scripted().queue = {eat, sit};
   ClearSpoken();
   LogCapture::Clear();
   ShowAndSettle(live, 2000);
-  const std::vector<std::string> expected = {"Sit on the sofa, queued"};
+  const std::vector<std::string> expected = {"Sit, with Bob, queued"};
   EXPECT_EQ(SpokenTexts(), expected);
   EXPECT_FALSE(Navigator().pie.chosen);
   EXPECT_FALSE(Navigator().pie.just_closed);
