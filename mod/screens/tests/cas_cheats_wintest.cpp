@@ -119,5 +119,66 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   EXPECT_EQ(c_.runs().size(), 2u);
 }
 
+// Focus lands on a window of the navigator's model as the walk placed it.
+bool FocusOn(uint32_t window) {
+  const ScreenModel& m = Navigator();
+  for (size_t g = 0; g < m.groups.size(); ++g)
+    for (size_t i = 0; i < m.groups[g].items.size(); ++i)
+      if (m.groups[g].items[i].window == window) {
+        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
+        return true;
+      }
+  return false;
+}
+
+using CasEndToEnd = CasTest;
+
+TEST_F(CasEndToEnd, RightStepsAPersonalityAndAHeadArrowPressSaysTheNewHead) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  std::vector<std::string> heads;
+  for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
+  cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
+  const FakeDesignScreen s = cas_.NewDesignScreen(w_.root(), 2, 0, 5);
+  w_.SetRect(s.screen, {0, 0, 800, 600});
+  int32_t x = 10;
+  for (uint32_t button : s.buttons) w_.SetRect(button, {x, 10, x + 40, 40}), x += 50;
+  for (uint32_t arrow : {s.head_arrows[0], s.head_arrows[1], s.body_arrows[0], s.body_arrows[1]})
+    w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
+  const uint32_t widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
+  w_.SetActive(s.screen);
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  ASSERT_EQ(KR_Init(&record), 1);
+
+  uint64_t now = 200000;
+  auto tick = [&](uint64_t ms) {
+    now += ms;
+    SetClockForTests(now);
+    w_.ApplyDueReactions();
+    KR_OnTick();
+  };
+  tick(0);
+  tick(360);
+  ASSERT_TRUE(FocusOn(widget));
+  w_.ClearPresses();
+  Press(VK_RIGHT);
+  EXPECT_EQ(PressPoints(), (std::vector<std::pair<int32_t, int32_t>>{{99, 10}}));
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "5 points left"));
+
+  ASSERT_TRUE(FocusOn(s.head_arrows[1]));
+  Press(VK_RETURN);
+  // the game redraws the head a tick later; the words come with the tick's follow-up
+  for (int i = 0; i < 5; ++i) tick(30);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: head 3 of 12: brown hair, short"));
+  KR_Shutdown();
+  ClearClockForTests();
+  EndStartedHosts();
+}
+
 }  // namespace
 }  // namespace cas_cases
