@@ -6,23 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fakegame/fake_game.h"
+#include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_sims.h"
 #include "fakegame/fake_windows.h"
+#include "gamefiles/iff_writer.h"
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
+#include "mod/game/iff_files.h"
 #include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
+#include "mod/screens/item_details.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
@@ -614,6 +620,63 @@ TEST_F(SimData, TheLiveViewsPeoplePanelWalksIntoItsKinds) {
   }
 }
 
+TEST_F(SimData, AJobEntrysDetailsCarryItsHoursFromTheGamesFormatter) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kestrune job hours " + std::to_string(stamp));
+  OverrideGameModulePath(folder / "Sims.exe");
+  ResetGameStrings();
+  // The game's own files again for the cases after this one, whatever fails here.
+  struct Restore {
+    std::filesystem::path folder;
+    ~Restore() {
+      OverrideGameModulePath({});
+      ResetGameStrings();
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } restore{folder};
+  SetFakeGameLanguage(g_, 1);
+  std::vector<gamefiles::StrEntry> job_texts(24, {1, "", ""});
+  job_texts[23].value = "Work from $Start to $End. The car comes at $CarTime.";
+  ASSERT_TRUE(gamefiles::WriteFile(GameDataPath("Live.iff"), gamefiles::IffFile({gamefiles::StrChunk(137, job_texts)})));
+
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t people = w_.NewControlPanel(live, "cWinPeople");
+  const uint32_t job = w_.NewWindow("cWinSubpanelJob", people);
+  const uint32_t hours = w_.NewWindow("cTSWinBtn", job);
+  w_.SetRect(hours, {10, 400, 40, 430});
+  w_.SetName(hours, "Hours");
+  w_.SetU32(job, 316, Array({hours, 0, 0, 0}));
+  static uint32_t selected = 0;
+  selected = Person(4);
+  Neighbours().selected_person = [] { return selected; };
+  for (const FakeSignature& s : FakeSignatures())
+    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
+  FakeSim& sim = sims_.Sim(4);
+  sim.has_job = true;
+  sim.job_start = 0;  // the car comes at 23, the day before
+  sim.job_end = 9;
+  sims_.InstallFormatter(true);
+  Check();
+
+  std::vector<std::string> details;
+  bool found = false;
+  for (const ScreenGroup& g : CollectWindowItems(live).groups)
+    for (const ScreenItem& item : g.items)
+      if (item.window == hours) {
+        found = true;
+        EXPECT_EQ(item.kind, kItemJobEntry);
+        details = ItemDetails(item);
+      }
+  EXPECT_TRUE(found);
+  std::string joined;
+  for (const std::string& line : details) joined += line + "|";
+  EXPECT_NE(joined.find("Work from 0 o'clock to 9 o'clock"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("The car comes at 23 o'clock"), std::string::npos) << joined;
+  EXPECT_EQ(joined.find('$'), std::string::npos) << joined;
+}
+
 TEST_F(SimData, AChosenPieEntryClosesIntoTheLiveViewAndIsSpokenQueuedOnce) {
   constexpr uint64_t kStart = 1000000;
   auto tick_at = [](uint64_t ms) {
@@ -750,6 +813,32 @@ TEST_F(SimData, AFamilyPickerEntryCarriesTheStoresNames) {
   ASSERT_TRUE(ReadPersonalityTraits(13, traits));
   EXPECT_EQ(traits.values[4], 10);
   EXPECT_EQ(NeighborBioText(11), "A man of letters");
+
+  // Only a selected entry lays out its shown members, each named by its id.
+  for (const ScreenGroup& g : model.groups)
+    for (const ScreenItem& item : g.items) EXPECT_NE(item.kind, kItemFamilyMember) << "entry not selected";
+  w_.SetSelected(family, true);
+  struct Member {
+    uint32_t window;
+    int32_t id;
+    const char* starts;
+    const char* carries;
+  } expected[] = {{mortimer, 11, "Mortimer", "A man of letters"}, {bella, 13, "Bella", "10"}};
+  std::vector<ScreenItem> walked;
+  for (const ScreenGroup& g : CollectWindowItems(screen).groups)
+    for (const ScreenItem& item : g.items)
+      if (item.kind == kItemFamilyMember) walked.push_back(item);
+  ASSERT_EQ(walked.size(), 2u);
+  for (size_t i = 0; i < walked.size(); ++i) {
+    const ScreenItem& item = walked[i];
+    const Member& m = expected[i];
+    EXPECT_EQ(item.window, m.window) << m.starts;
+    EXPECT_EQ(item.index, m.id) << m.starts;
+    EXPECT_EQ(item.group, static_cast<uint32_t>(kGroupFamilyMembers)) << m.starts;
+    const std::string line = DescribeItem(item);
+    EXPECT_EQ(line.rfind(m.starts, 0), 0u) << line;
+    EXPECT_NE(line.find(m.carries), std::string::npos) << line;
+  }
 }
 
 }  // namespace sim_cases

@@ -3,8 +3,11 @@
 // started, so spoken lines wait in its queue.
 #include <windows.h>
 
+#include "mod/core/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/sim_data_cases.h"
+#include "win/speech_host.h"
+#include "win/temp_folder.h"
 
 namespace sim_cases {
 
@@ -28,5 +31,106 @@ void SetNeighborhoodNumber(const std::string& number) {
                    static_cast<DWORD>(number.size() + 1));
   RegCloseKey(key);
 }
+
+namespace {
+
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr intptr_t kOwnModifierState = 1 << 25;
+constexpr uint32_t kDownKey = 0x28;
+constexpr uint32_t kEnterKey = 0x0D;
+constexpr uint32_t kEscapeKey = 0x1B;
+
+void OfferKey(uint32_t vk) {
+  intptr_t result = 0;
+  KR_OnMessage(nullptr, kKeyDown, vk, kOwnModifierState, &result);
+  KR_OnMessage(nullptr, kKeyUp, vk, kOwnModifierState, &result);
+}
+
+void EndStartedHosts() {
+  const std::string mark = "started Vocadell (pid ";
+  for (const std::string& line : LogCapture::Snapshot()) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
+    if (process == nullptr) continue;
+    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
+    CloseHandle(process);
+  }
+}
+
+TEST_F(SimData, DownEnterAndEscapeOnAPieMenuThroughTheMessageExport) {
+  TempFolder mod;
+  ASSERT_TRUE(InstallSpeechHost(mod.path()));
+  HostRecord& record = host_.record();
+  record.mod_folder = mod.path().c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+
+  constexpr uint64_t kStart = 1000000;
+  auto tick_at = [](uint64_t ms) {
+    SetClockForTests(kStart + ms);
+    KR_OnTick();
+  };
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t alpha = w_.NewWindow("cTSWinBtn", live);
+  w_.SetText(alpha, "Alpha");
+  w_.SetRect(alpha, {10, 10, 60, 30});
+  static uint32_t ann = 0;
+  ann = Person(1);
+  const uint32_t bob = Person(2);
+  for (const FakeSignature& s : FakeSignatures())
+    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
+  sims_.Sim(1).person = ann;
+  sims_.Sim(2).name = "Bob";
+  ASSERT_EQ(KR_Init(&record), 1);
+  Neighbours().selected_person = [] { return ann; };
+  Check();
+  pies_.SetReturnWindow(live);
+  pies_.OnChoose([&](uint32_t, int32_t index) {
+    const char* names[] = {"Sit", "Eat", "Nap"};
+    sims_.Sim(1).queue.push_back({names[index], 0, true, 100, bob});
+    const uint32_t icon = w_.NewWindow("cActionIcon", live);
+    w_.SetText(icon, names[index]);
+    w_.SetRect(icon, {10, 300, 40, 330});
+  });
+  w_.SetActive(live);
+  tick_at(0);
+  tick_at(360);
+  const uint32_t pie = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
+  w_.SetActive(pie);
+  tick_at(1000);
+  tick_at(1360);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "interactions"));
+  pies_.Clear();
+  OfferKey(kDownKey);
+  const std::vector<FakePieMenus::Selection> moved = {{1, 0}};
+  EXPECT_EQ(pies_.selections(), moved);
+  OfferKey(kEnterKey);
+  const std::vector<FakePieMenus::Selection> chosen = {{1, 0}, {1, 1}};
+  EXPECT_EQ(pies_.selections(), chosen);
+  tick_at(2000);
+  tick_at(2360);
+  tick_at(2700);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: Eat, with Bob, queued"));
+
+  // Escape closes the next menu with nothing more said of the queue.
+  const uint32_t again = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
+  w_.SetActive(again);
+  tick_at(3000);
+  tick_at(3360);
+  OfferKey(kEscapeKey);
+  EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cancelled"));
+  tick_at(4000);
+  tick_at(4360);
+  KR_Shutdown();
+  EndStartedHosts();
+  EXPECT_EQ(CountHostLog(mod.path(), "queued"), 1);
+  ClearClockForTests();
+}
+
+}  // namespace
 
 }  // namespace sim_cases
