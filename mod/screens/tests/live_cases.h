@@ -22,6 +22,9 @@
 #include "mod/core/key_filter.h"
 #include "mod/core/key_handlers.h"
 #include "mod/core/speech/review_lists.h"
+#include "mod/core/text/language.h"
+#include "mod/core/text/message_ids.h"
+#include "mod/core/text/text_utils.h"
 #include "mod/game/lot_browser.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/house/catalog_product.h"
@@ -583,16 +586,9 @@ TEST_F(Search, ADoubleByteCharacterWaitsForItsTrailByte) {
 
 // ---- the lot search over the game model's own lots ----
 
-#ifdef _WIN32
-// Under Wine a thing whose name has a byte above 127 is not found yet (open: where
-// that name's text is converted); the fake conversion passes bytes through.
-constexpr bool kNonAsciiNamesFound = false;
-#else
-constexpr bool kNonAsciiNamesFound = true;
-#endif
-
 // The real search of the lot browser behind the screen seam: things laid out with
-// the object kit, their names in the game's code page.
+// the object kit, their shown names in the game's code page as the game's
+// catalogue strings give them (a definition's own name is an internal one).
 class LotSearchOverThings : public Live {
  protected:
   void SetUp() override {
@@ -633,8 +629,15 @@ class LotSearchOverThings : public Live {
   }
   // name: in the game's code page.
   void Thing(const std::string& name, int32_t tile_x, int32_t tile_y) {
+    auto known = definitions_.find(name);
+    if (known == definitions_.end()) {
+      const uint32_t definition = objects_.Definition(
+          {"Thing " + std::to_string(definitions_.size()), 0, {{kKindWord, 4}, {kCatalogSetWord, kCatalogSet}}});
+      objects_.SetStrings(definition, kCatalogSet, kCtssTag, {name});
+      known = definitions_.emplace(name, definition).first;
+    }
     FakeObjectSpec spec;
-    spec.definition = objects_.Definition({name, 0, {{kKindWord, 4}}});
+    spec.definition = known->second;
     spec.x = tile_x * 16 + 8;
     spec.y = tile_y * 16 + 8;
     spec.level = 1;
@@ -653,6 +656,10 @@ class LotSearchOverThings : public Live {
     return spoken.empty() ? std::string() : spoken.back();
   }
   static constexpr int kKindWord = 9;
+  static constexpr int kCatalogSetWord = 41;
+  static constexpr uint32_t kCatalogSet = 140;
+  static constexpr uint32_t kCtssTag = 0x43545353;
+  std::map<std::string, uint32_t> definitions_;
   static constexpr uint16_t kKitchen = 1;
   static constexpr uint16_t kHall = 2;
 };
@@ -674,7 +681,6 @@ TEST_F(LotSearchOverThings, AThreeThingLotWithAnAccentedName) {
       {"zz", "zz: nothing matches", ""},
   };
   for (const Case& c : cases) {
-    if (!kNonAsciiNamesFound && c.focused == cafe) continue;
     const FocusIdentity before = Navigator().focus_identity;
     const std::string line = Search(c.typed);
     EXPECT_EQ(line.rfind(c.line_start, 0), 0u) << c.typed << ": " << line;
@@ -705,7 +711,6 @@ TEST_F(LotSearchOverThings, ThreeHundredThingsOfTwelveKindsGroupAlikeNames) {
 }
 
 TEST_F(LotSearchOverThings, ADoubleByteNameFoundAndBackspacedAway) {
-  if (!kNonAsciiNamesFound) GTEST_SKIP() << "a name above 127 is not found under Wine yet";
   ASSERT_TRUE(UseDoubleByteCodePage());
   Thing("\x82\xA0 lamp", 1, 1);
   Thing("Chair", 2, 1);
@@ -713,14 +718,15 @@ TEST_F(LotSearchOverThings, ADoubleByteNameFoundAndBackspacedAway) {
   Show();
   const FocusIdentity before = Navigator().focus_identity;
   const std::string line = Search("\x82\xA0");
-  EXPECT_EQ(line.rfind(Hiragana() + ": 1 found. ", 0), 0u) << line;
+  // The UI speaks Japanese here: the lines come from the message table.
+  EXPECT_EQ(line.rfind(FormatString(ModText(kMsgNameOneFound), Hiragana()), 0), 0u) << line;
   ASSERT_NE(FocusedItem(), nullptr);
   EXPECT_NE(FocusedItem()->label.find(Hiragana() + " lamp"), std::string::npos) << FocusedItem()->label;
   ASSERT_TRUE(LotSearch().results_shown);
   SearchBackspace();
   EXPECT_EQ(LotSearch().text, "") << "both bytes of the character go";
   EXPECT_FALSE(LotSearch().results_shown);
-  EXPECT_EQ(SpokenTexts().back(), "search empty");
+  EXPECT_EQ(SpokenTexts().back(), ModText(kMsgSearchEmpty));
   EXPECT_EQ(Navigator().focus_identity, before);
 }
 
