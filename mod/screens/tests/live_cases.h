@@ -22,6 +22,11 @@
 #include "mod/core/key_filter.h"
 #include "mod/core/key_handlers.h"
 #include "mod/core/speech/review_lists.h"
+#include "mod/core/text/language.h"
+#include "mod/core/text/message_ids.h"
+#include "mod/core/text/text_utils.h"
+#include "mod/game/lot_browser.h"
+#include "mod/game/model_neighbours.h"
 #include "mod/house/catalog_product.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
@@ -577,6 +582,152 @@ TEST_F(Search, ADoubleByteCharacterWaitsForItsTrailByte) {
   EXPECT_EQ(Scripted().calls.front(), "search(" + Hiragana() + ")");
   EXPECT_EQ(LotSearch().text, Hiragana());
   UseWesternCodePage();
+}
+
+// ---- the lot search over the game model's own lots ----
+
+// The real search of the lot browser behind the screen seam: things laid out with
+// the object kit, their shown names in the game's code page as the game's
+// catalogue strings give them (a definition's own name is an internal one).
+class LotSearchOverThings : public Live {
+ protected:
+  void SetUp() override {
+    Live::SetUp();
+    RestoreScreenNeighbours();
+    const ScreenNeighbours real = Neighbours();
+    ScriptNeighbours();
+    ScreenNeighbours& n = Neighbours();
+    n.search_lot_objects = real.search_lot_objects;
+    n.clear_object_search = real.clear_object_search;
+    n.group_selection = real.group_selection;
+    n.set_group_selection = real.set_group_selection;
+    n.take_group_selection = real.take_group_selection;
+    n.step_group_selection = real.step_group_selection;
+    n.current_group_kind = real.current_group_kind;
+    n.build_kind_groups = real.build_kind_groups;
+    n.build_room_groups = real.build_room_groups;
+    ModelNeighbours& m = GameModelNeighbours();
+    m.center_camera_on = [](uint32_t) {};
+    m.last_balloon_words = [](uint32_t) { return std::string(); };
+    m.is_move_tool_active = [] { return false; };
+    m.action_queue_lines = [](int32_t) { return Lines{}; };
+    m.describe_appearance = [](const std::string&) { return std::string(); };
+    ResetLotBrowser();
+    MakeLiveView();
+    Select(ann_);
+    lot_.InstallRooms();
+    lot_.AddRoomRecord(kKitchen, {24});
+    lot_.AddRoomRecord(kHall, {16});
+    for (int32_t x = 0; x < 16; ++x)
+      for (int32_t y = 0; y < 16; ++y) lot_.SetRoom(1, x, y, x < 8 ? kKitchen : kHall);
+  }
+  void TearDown() override {
+    UseWesternCodePage();
+    ResetLotBrowser();
+    RestoreModelNeighbours();
+    Live::TearDown();
+  }
+  // name: in the game's code page.
+  void Thing(const std::string& name, int32_t tile_x, int32_t tile_y) {
+    auto known = definitions_.find(name);
+    if (known == definitions_.end()) {
+      const uint32_t definition = objects_.Definition(
+          {"Thing " + std::to_string(definitions_.size()), 0, {{kKindWord, 4}, {kCatalogSetWord, kCatalogSet}}});
+      objects_.SetStrings(definition, kCatalogSet, kCtssTag, {name});
+      known = definitions_.emplace(name, definition).first;
+    }
+    FakeObjectSpec spec;
+    spec.definition = known->second;
+    spec.x = tile_x * 16 + 8;
+    spec.y = tile_y * 16 + 8;
+    spec.level = 1;
+    objects_.Add(spec);
+  }
+  void Type(const std::string& bytes) {
+    for (char c : bytes) TypeIntoSearch(static_cast<uint8_t>(c));
+  }
+  // Types text into a fresh search; the last line said.
+  std::string Search(const std::string& bytes) {
+    ResetLotSearch();
+    StartLotSearch();
+    ClearSpoken();
+    Type(bytes);
+    const Lines spoken = SpokenTexts();
+    return spoken.empty() ? std::string() : spoken.back();
+  }
+  static constexpr int kKindWord = 9;
+  static constexpr int kCatalogSetWord = 41;
+  static constexpr uint32_t kCatalogSet = 140;
+  static constexpr uint32_t kCtssTag = 0x43545353;
+  std::map<std::string, uint32_t> definitions_;
+  static constexpr uint16_t kKitchen = 1;
+  static constexpr uint16_t kHall = 2;
+};
+
+TEST_F(LotSearchOverThings, AThreeThingLotWithAnAccentedName) {
+  Thing("Chair", 1, 1);
+  Thing(std::string("Caf") + EAcuteByte() + " table", 2, 1);
+  Thing("Sofa", 12, 2);
+  Show();
+  const std::string cafe = "Caf" + TypedEAcute() + " table";
+  struct Case {
+    std::string typed;
+    std::string line_start;
+    std::string focused;  // empty: the focus stays
+  } cases[] = {
+      {"ch", "ch: 1 found. ", "Chair"},
+      {std::string("caf") + EAcuteByte(), "caf" + TypedEAcute() + ": 1 found. ", cafe},
+      {"TABLE", "TABLE: 1 found. ", cafe},
+      {"zz", "zz: nothing matches", ""},
+  };
+  for (const Case& c : cases) {
+    const FocusIdentity before = Navigator().focus_identity;
+    const std::string line = Search(c.typed);
+    EXPECT_EQ(line.rfind(c.line_start, 0), 0u) << c.typed << ": " << line;
+    if (c.focused.empty()) {
+      EXPECT_EQ(Navigator().focus_identity, before) << c.typed;
+    } else {
+      ASSERT_NE(FocusedItem(), nullptr) << c.typed;
+      EXPECT_NE(FocusedItem()->label.find(c.focused), std::string::npos) << FocusedItem()->label;
+      EXPECT_NE(line.find(c.focused), std::string::npos) << line;
+    }
+    CancelLotSearch();
+  }
+}
+
+TEST_F(LotSearchOverThings, ThreeHundredThingsOfTwelveKindsGroupAlikeNames) {
+  const char* kinds[] = {"Chair", "Chandelier", "Chess Table", "Armchair", "Lamp", "Bed",
+                         "Sofa",  "Desk",       "Rug",         "Sink",     "Stove", "Toilet"};
+  for (int32_t i = 0; i < 300; ++i) Thing(kinds[i % 12], i % 16, (i / 16) % 16);
+  Show();
+  // Four kinds hold "ch"; each kind is one result however many of it stand there.
+  const std::string line = Search("ch");
+  EXPECT_EQ(line.rfind("ch: 4 found. ", 0), 0u) << line;
+  ASSERT_NE(FocusedItem(), nullptr);
+  EXPECT_EQ(FocusedItem()->label.find("Armchair"), std::string::npos)
+      << "a name starting with the text comes before one holding it: " << FocusedItem()->label;
+  EXPECT_EQ(Search("stove").rfind("stove: 1 found. ", 0), 0u);
+  EXPECT_EQ(Search("xyz"), "xyz: nothing matches");
+}
+
+TEST_F(LotSearchOverThings, ADoubleByteNameFoundAndBackspacedAway) {
+  ASSERT_TRUE(UseDoubleByteCodePage());
+  Thing("\x82\xA0 lamp", 1, 1);
+  Thing("Chair", 2, 1);
+  Thing("Sofa", 12, 2);
+  Show();
+  const FocusIdentity before = Navigator().focus_identity;
+  const std::string line = Search("\x82\xA0");
+  // The UI speaks Japanese here: the lines come from the message table.
+  EXPECT_EQ(line.rfind(FormatString(ModText(kMsgNameOneFound), Hiragana()), 0), 0u) << line;
+  ASSERT_NE(FocusedItem(), nullptr);
+  EXPECT_NE(FocusedItem()->label.find(Hiragana() + " lamp"), std::string::npos) << FocusedItem()->label;
+  ASSERT_TRUE(LotSearch().results_shown);
+  SearchBackspace();
+  EXPECT_EQ(LotSearch().text, "") << "both bytes of the character go";
+  EXPECT_FALSE(LotSearch().results_shown);
+  EXPECT_EQ(SpokenTexts().back(), ModText(kMsgSearchEmpty));
+  EXPECT_EQ(Navigator().focus_identity, before);
 }
 
 // ---- the keys, through the core's routing and the default handlers ----
