@@ -92,7 +92,7 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.search_lot_objects = &SearchLotObjects;
   t.clear_object_search = &ClearObjectSearch;
   t.walk_to_current_object = &WalkToCurrentObject;
-  t.family_portraits = [](uint32_t) { return std::vector<uint32_t>{}; };
+  t.family_portraits = &FamilyPortraits;
   t.action_queue_lines = &ActionQueueLines;
   t.is_placing_object = &IsPlacingObject;
 
