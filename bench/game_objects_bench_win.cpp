@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "bench/bench_allocations.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_objects.h"
@@ -18,18 +19,6 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/game/object_names.h"
 #include "mod/game/objects.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

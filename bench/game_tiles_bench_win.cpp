@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/bench_allocations.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
@@ -14,18 +15,6 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/game/lot_tiles.h"
 #include "mod/game/rooms.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/reference_screen.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
@@ -17,34 +18,6 @@
 #include "mod/screens/navigator.h"
 
 namespace {
-
-std::string TextOf(int n) {
-  std::string text = "Item " + std::to_string(n) + " ";
-  while (text.size() < static_cast<size_t>(10 + (n * 7) % 31)) text += "abcdefgh"[n % 8];
-  return text;
-}
-
-// The walker benchmark's reference screen.
-uint32_t ReferenceScreen(FakeWindows& w) {
-  const uint32_t screen = w.NewWindow("cDDDSimsView", w.root());
-  FakeWindows::ViewControl v = w.NewViewControl(screen, "Monday 8:00 AM, day 3");
-  for (uint32_t b : v.modes) w.SetText(b, "Live mode");
-  w.SetText(v.status, "Status");
-  w.SetText(v.pause, "Pause");
-  const uint32_t camera = w.NewControlPanel(screen, "cWinCamPanel");
-  for (int i = 0; i < 6; ++i) w.SetText(w.NewWindow("cTSWinBtn", camera), TextOf(i));
-  const char* classes[] = {"cTSWinBtn", "cTSWinText", "cTSWinCheck", "cTSWin", "cWinTextWrap", "cTSWinBtn"};
-  for (int panel = 0; panel < 10; ++panel) {
-    const uint32_t parent = w.NewWindow("cTSWin", screen);
-    for (int i = 0; i < 16; ++i) {
-      const uint32_t child = w.NewWindow(classes[(panel + i) % 6], parent);
-      w.SetRect(child, {i % 4 * 60, panel * 100 + i / 4 * 20, i % 4 * 60 + 50, panel * 100 + i / 4 * 20 + 16});
-      w.SetText(child, TextOf(panel * 16 + i));
-      w.SetName(child, TextOf(panel * 16 + i + 3));
-    }
-  }
-  return screen;
-}
 
 constexpr uint32_t kKeyDown = 0x0100;
 constexpr uint32_t kKeyUp = 0x0101;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_allocations.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
@@ -24,18 +25,6 @@
 #include "mod/screens/lot_search.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
