@@ -213,8 +213,10 @@ std::string DisplayNameFromNames(const std::string& definition_name, const std::
       if (definition_name.find(row.name) != std::string::npos) return ModText(row.message_id);
     return ModText(kMsgTree);
   }
+  // The definition is a game text like any other: in the game's code page, not UTF-8.
   const size_t part = definition_name.find(" - Part ");
-  return part == std::string::npos ? definition_name : definition_name.substr(0, part);
+  return GameTextToUtf8(part == std::string::npos ? std::string_view(definition_name)
+                                                  : std::string_view(definition_name).substr(0, part));
 }
 
 std::string ObjectDisplayName(const ObjectInfo& thing) {

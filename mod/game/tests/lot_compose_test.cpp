@@ -14,6 +14,7 @@
 #include "mod/game/lot_lists.h"
 #include "mod/game/lot_rooms.h"
 #include "mod/game/object_menus.h"
+#include "native/fake_code_pages.h"
 
 namespace {
 
@@ -216,6 +217,15 @@ TEST(LotNames, TablesThenTheGamesNameThenTheDefinition) {
         << c.definition;
     EXPECT_EQ(asked, c.asks_game) << c.definition;
   }
+}
+
+// The definition name is spoken only as the last resort, and it is a game text.
+TEST(LotNames, TheDefinitionFallbackIsConvertedFromTheGameCodePage) {
+  LastFakeConversion() = {};
+  EXPECT_EQ(DisplayNameFromNames("Caf\xe9 Table - Part 1", [] { return std::string(); }), "Caf\xe9 Table");
+  EXPECT_EQ(LastFakeConversion().text, "Caf\xe9 Table");
+  EXPECT_EQ(LastFakeConversion().source_code_page, UiCodePage());
+  EXPECT_EQ(LastFakeConversion().target_code_page, kUtf8CodePage);
 }
 
 TEST(LotProblems, ProblemNamesAndTheirVariants) {
