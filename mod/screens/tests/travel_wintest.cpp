@@ -14,4 +14,12 @@ std::vector<std::string> SpokenTexts() {
 }
 void ClearSpoken() { ClearSpeechQueue(); }
 
+namespace {
+
+TEST_F(TravelScreens, ALotNameInTheGamesCodePageComesBackAsUtf8) {
+  EXPECT_EQ(LotButtonName(w_.NewLotButton(w_.root(), 2, "Caf\xE9 du Port")), "Caf\xC3\xA9 du Port");
+}
+
+}  // namespace
+
 }  // namespace travel_cases
