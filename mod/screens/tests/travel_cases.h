@@ -28,6 +28,7 @@
 #include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
+#include "mod/screens/game_windows.h"
 #include "mod/screens/groups.h"
 #include "mod/screens/item_details.h"
 #include "mod/screens/navigator.h"
@@ -150,6 +151,18 @@ TEST_F(TravelScreens, TheFilterIsReadAtEachRowsOffsetElse492) {
   EXPECT_EQ(TravelFilterMask(w_.UnreadableAddress()), 0u);
   const uint32_t negative = t_.NewTravelScreen("cWinDowntown", w_.root(), {}, 0xFFFFFFFFu).window;
   EXPECT_EQ(TravelFilterMask(negative), 0xFFFFFFFFu) << "every bit, not a failed read";
+}
+
+TEST_F(TravelScreens, TheTitleFollowsTheScreenAndWhetherATabIsShown) {
+  const FakeTravelScreen downtown = t_.NewTravelScreen("cWinDowntown", w_.root(), Tabs({"A", "B", "C"}));
+  EXPECT_EQ(ScreenTitle(downtown.window), "Downtown, where to?");
+  for (uint32_t tab : downtown.tabs) w_.SetShown(tab, false);
+  EXPECT_EQ(ScreenTitle(downtown.window), "Downtown view");
+  // The neighbourhood acting as a travel screen, its tabs found without a row.
+  const uint32_t old_town = t_.NewNeighborhood(w_.root(), false);
+  for (int i = 0; i < 4; ++i) t_.NewTab(old_town, "tab", 10 * i);
+  EXPECT_EQ(ScreenTitle(old_town), "Old Town, where to?");
+  EXPECT_NE(ScreenTitle(t_.NewNeighborhood(w_.root(), true)), "Old Town, where to?");
 }
 
 TEST_F(TravelScreens, ALotButtonsFieldsAndTheirNeutralValues) {
