@@ -44,9 +44,10 @@ int wmain() {
   for (const ScreenGroup& g : model.groups) items += g.items.size();
   std::printf("travel screen: 60 lot buttons (40 shown by the filter), %zu groups, %zu items\n", model.groups.size(),
               items);
-  const double rescan =
-      Measure("CollectWindowItems, travel screen", 200, [&] { return CollectWindowItems(screen.window).groups.size(); }, 5);
-  Measure("LotStateOf, 1000 pairs, whole copy", 500, [](int i) { return static_cast<size_t>(LotStateOf(940 + i % 60)); });
+  const double rescan = Measure(
+      "CollectWindowItems, travel screen", 200, [&] { return CollectWindowItems(screen.window).groups.size(); }, 5);
+  Measure("LotStateOf, 1000 pairs, whole copy", 500,
+          [](int i) { return static_cast<size_t>(LotStateOf(940 + i % 60)); });
   Measure("LotStateOf, 1000 pairs, pair by pair", 100,
           [](int i) { return static_cast<size_t>(LotStateOfPairByPair(940 + i % 60)); }, 10);
 

@@ -1,7 +1,6 @@
 #include "mod/screens/travel_screens.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_build.h"
