@@ -127,9 +127,9 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.current_lot_object = []() -> uint32_t { return 0; };
   t.describe_sim_look = [](uint32_t) { return std::string(); };
 
-  t.lot_card_text = [](uint32_t) { return std::string(); };
-  t.lot_button_name = [](uint32_t) { return std::string(); };
-  t.is_lot_listed = [](uint32_t, int32_t) { return false; };
+  t.lot_card_text = &LotCardText;
+  t.lot_button_name = &LotButtonName;
+  t.is_lot_listed = &IsLotListed;
   t.motive_value = &MotiveValue;
   t.relationship_panel_values = &RelationshipPanelValues;
   t.personality_trait_value = &PersonalityTraitValue;
