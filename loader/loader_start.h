@@ -27,3 +27,8 @@ BOOL CALLBACK MatchGameWindow(HWND window, LPARAM search);
 
 // Fills the host record, replaces the window's procedure and posts the load message.
 void SubclassGameWindow(HWND window);
+
+// The game's load base for the host record. Each loader build links its own: the
+// shipping one gives the executable's; the stand-in test build gives the fake game
+// image the stand-in lays out when it offers one.
+HMODULE GameImageBase();

@@ -62,7 +62,7 @@ void SubclassGameWindow(HWND window) {
   HostRecord& record = g_loader.record;
   record.layout_version = kHostLayoutVersion;
   record.game_window = window;
-  record.game_module = GetModuleHandleW(nullptr);
+  record.game_module = GameImageBase();
   record.mod_folder = g_loader.mod_folder.c_str();
   record.supported = g_loader.supported ? 1 : 0;
   record.exe_sha256 = g_loader.exe_sha256;

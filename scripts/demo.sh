@@ -2,7 +2,9 @@
 # Set-up and main job: installs what is needed and builds every preset, then lays
 # out a game folder (the stand-in game as Sims.exe, the loader, the mod library, the
 # speech host, the stand-in speech library, the cue sounds and the manual), starts
-# the game under Wine, closes it after a few seconds and prints what the speech host
+# the game under Wine with its fake game image (an untitled dialog "Save changes?"
+# with the buttons Yes, No and Cancel), sends Down, Down and Enter to the game's
+# window from another program, closes the game and prints what the speech host
 # received. Where espeak-ng is installed the spoken lines also go to a WAV file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,9 +33,30 @@ KR_PRISM_TRANSCRIPT=$(kr_winpath "$transcript")
 # Wine loads a version.dll beside a program only when told to prefer it.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;version=n,b"
 
-echo "== starting the stand-in game in $game"
+# Waits up to the tenths of a second for the text in the file; false if it never came.
+wait_for() {
+  for _ in $(seq "$3"); do
+    grep -qF -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+echo "== starting the stand-in game with its fake dialog \"Save changes?\" in $game"
 status=0
-"$WINELOADER" "$game/Sims.exe" --close-after 5000 </dev/null || status=$?
+# --close-after only ends a game that the steps below failed to close.
+"$WINELOADER" "$game/Sims.exe" --fake-game --close-after 60000 </dev/null &
+game_pid=$!
+# The keys go once the mod has read the dialog and put the focus on its first button.
+if wait_for "$mod/Kestrune.log" "Spoke: Yes, button" 300; then
+  echo "== sending Down, Down and Enter to the game's window"
+  "$WINELOADER" "$bin/standin_keys.exe" Down Down Enter </dev/null || echo "(the keys could not be sent)"
+  wait_for "$mod/Kestrune.log" "Spoke: You pressed" 50 || echo "(the press was not spoken)"
+else
+  echo "(the mod did not read the dialog: no keys sent)"
+fi
+"$WINELOADER" "$bin/standin_keys.exe" --close </dev/null || true
+wait "$game_pid" || status=$?
 echo "== the game ended (exit code $status)"
 
 # The speech host follows the game out.
@@ -61,6 +84,9 @@ else
   echo
   echo "(no speech host in this build: nothing was spoken)"
 fi
+echo
+echo "== what the game saw of the keys (its dialog's button handler)"
+grep -E "^[0-9:.]+ pressed " "$game/standin_record.txt" | sed -E 's/^[0-9:.]+ //' || echo "(no press)"
 if [ -s "$transcript" ]; then
   echo
   echo "== the stand-in speech library's transcript"

@@ -6,8 +6,9 @@
 
 #include <thread>
 
-// This test program makes no build the supported one.
+// This test program makes no build the supported one, and is its own game image.
 extern const char kSupportedExeSha256[] = "";
+HMODULE GameImageBase() { return GetModuleHandleW(nullptr); }
 
 namespace {
 

@@ -120,7 +120,16 @@ class FakeGame {
   // Inside a fake function: end the call as a fault.
   [[noreturn]] static void Fault();
 
+  // For another copy of the mod in this process (the library a loader loads), whose
+  // table of fakes is empty: a call thunk into this kit at every fake function
+  // address of the code area made so far, on executable pages. Functions of the
+  // checked table keep their first bytes and stay unreachable that way. Windows
+  // only (nothing runs the bytes in the native fake memory).
+  void WriteCallThunks();
+
  private:
+  static uint32_t ServeThunkCall(const GameCall* call);
+
   uint32_t TypeDescriptor(const std::string& name);
   uint32_t ImageData(uint32_t size);
 

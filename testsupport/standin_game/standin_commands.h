@@ -1,8 +1,12 @@
 // What tests may send the stand-in game's window, and what it records.
 //
 // Command line: standin_game.exe [--record <file>] [--window-delay <ms>]
-//                                [--close-after <ms>] [--show]
-// The window stays hidden unless --show is given.
+//                                [--close-after <ms>] [--show] [--fake-game]
+// The window stays hidden unless --show is given. --fake-game lays out a fake game
+// image below 4 GiB before the window exists: an untitled dialog "Save changes?"
+// with the buttons Yes, No and Cancel, active on the game's window manager; a press
+// of a button makes the dialog's text "You pressed <button>". The image's base is
+// then offered through the export kStandinGameImageExport.
 // The record (default: standin_record.txt beside the program) gets one line per
 // event behind a local-time prefix ("hh:mm:ss.mmm "), flushed at once:
 //   start <process id>
@@ -10,10 +14,14 @@
 //   language <VerLanguageNameA text for 0x409>
 //   window <handle>
 //   message 0x<message> 0x<word> 0x<long>    (each message its own procedure receives)
+//   fake game at 0x<base>                    (--fake-game laid out; "fake game failed" if not)
+//   pressed <button>                         (a button of the fake dialog was pressed)
 //   exit <code>
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 // Holds the modifiers given in the long parameter down while the key is sent to the
 // window (as the system would have them), then restores the keyboard state.
@@ -30,4 +38,21 @@ constexpr UINT kStandinEcho = WM_APP + 0x54;   // answers twice the word paramet
 inline void StandinVersionFile(wchar_t* path, UINT size) {
   const UINT n = GetSystemDirectoryW(path, size);
   if (n > 0 && n + 14 < size) lstrcatW(path, L"\\kernel32.dll");
+}
+
+// The stand-in's export that the stand-in loader asks for the fake game image: its
+// base, or 0 when none was laid out.
+constexpr char kStandinGameImageExport[] = "KrStandinGameImage";
+using StandinGameImageFn = uint32_t (*)();
+
+// A key as the keyboard would deliver it: repeat count 1, the scan code, the
+// extended flag for the navigation keys; a key-up also has its previous-state and
+// transition bits.
+inline LPARAM StandinKeyData(UINT virtual_key, bool up) {
+  const UINT scan = MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC);
+  const bool extended = (virtual_key >= VK_PRIOR && virtual_key <= VK_DOWN) || virtual_key == VK_INSERT ||
+                        virtual_key == VK_DELETE;
+  DWORD data = 1 | ((scan & 0xFF) << 16) | (extended ? 1u << 24 : 0);
+  if (up) data |= (1u << 30) | (1u << 31);
+  return static_cast<LPARAM>(data);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standin_game/standin_commands.h"
+#include "standin_game/standin_fake_game.h"
 
 namespace {
 
@@ -95,14 +96,15 @@ struct Options {
   DWORD window_delay = 0;
   DWORD close_after = 0;
   bool show = false;
+  bool fake_game = false;
 };
 
 Options ParseOptions(int argc, wchar_t** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::wstring name = argv[i];
-    if (name == L"--show") {
-      options.show = true;
+    if (name == L"--show" || name == L"--fake-game") {
+      (name == L"--show" ? options.show : options.fake_game) = true;
       continue;
     }
     if (i + 1 >= argc) break;
@@ -132,6 +134,8 @@ DWORD WINAPI CloseAfter(void* param) {
   return 0;
 }
 
+void NoteLine(const char* line) { Record("%s", line); }
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -140,6 +144,11 @@ int wmain(int argc, wchar_t** argv) {
   Record("start %lu", GetCurrentProcessId());
   RecordVersion();
 
+  // Before the window exists: the loader hands the core the image once it finds the window.
+  if (options.fake_game) {
+    if (LayOutFakeGame(&NoteLine)) Record("fake game at 0x%08x", static_cast<unsigned>(KrStandinGameImage()));
+    else Record("fake game failed");
+  }
   if (options.window_delay > 0) Sleep(options.window_delay);
   WNDCLASSA window_class = {};
   window_class.lpfnWndProc = &GameWindowProc;

@@ -5,6 +5,7 @@
 #include "mod/core/game_access/signatures.h"
 
 #if !defined(KR_REAL_GAME_CALLS)
+#include <cstring>
 #include <unordered_map>
 #endif
 
@@ -27,6 +28,18 @@ struct FakeEntry {
 };
 
 std::unordered_map<uint32_t, FakeEntry> g_fakes;  // process address -> fake
+
+#if defined(_WIN64)
+uint32_t RunCallThunk(void* thunk, const GameCall& call) { return reinterpret_cast<CallThunkTarget>(thunk)(&call); }
+
+// Only the thunk's exact bytes are run: any other byte in fake memory would be a
+// 32-bit prologue or data, not code for this build.
+bool HoldsCallThunk(uint32_t address) {
+  uint8_t bytes[kCallThunkBytes] = {};
+  return SafeRead(address, bytes, sizeof bytes) && std::memcmp(bytes, kCallThunkLoad, 2) == 0 &&
+         std::memcmp(bytes + 10, kCallThunkJump, 2) == 0;
+}
+#endif
 #endif
 
 // Inputs and output of one guarded call. The guarded frame holds nothing with a
@@ -71,11 +84,20 @@ bool GuardedGameCall(const GameCall& call, uint32_t* result) {
 #if defined(KR_REAL_GAME_CALLS)
   CallFrame frame{&call, 0};
 #else
-  // No game code exists in the test builds: an address without a fake fails as a
-  // jump into nowhere would.
+  // No game code exists in the test builds: an address without a fake or a call
+  // thunk fails as a jump into nowhere would.
   const auto fake = g_fakes.find(call.function);
-  if (fake == g_fakes.end()) return false;
-  CallFrame frame{&call, fake->second, 0};
+  FakeEntry entry{};
+  if (fake != g_fakes.end()) {
+    entry = fake->second;
+#if defined(_WIN64)
+  } else if (HoldsCallThunk(call.function)) {
+    entry = FakeEntry{&RunCallThunk, reinterpret_cast<void*>(static_cast<uintptr_t>(call.function))};
+#endif
+  } else {
+    return false;
+  }
+  CallFrame frame{&call, entry, 0};
 #endif
   if (!RunGuarded(&CallBody, &frame)) return false;
   if (result != nullptr) *result = frame.result;

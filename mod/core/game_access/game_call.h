@@ -84,4 +84,13 @@ using FakeGameFunction = uint32_t (*)(void* context, const GameCall& call);
 void RegisterFakeGameFunction(uint32_t process_address, FakeGameFunction function, void* context);
 void UnregisterFakeGameFunction(uint32_t process_address);
 void ClearFakeGameFunctions();
+
+// Under Windows the test builds also run an address without a fake when it holds a
+// call thunk of exactly this form (mov rax, target; jmp rax), which the fake game
+// kit writes so that another copy of the mod in the process (a loaded library)
+// reaches the kit's fakes. Nothing else in fake memory is ever run.
+constexpr uint8_t kCallThunkBytes = 12;
+constexpr uint8_t kCallThunkLoad[2] = {0x48, 0xB8};  // then the target's 8 bytes
+constexpr uint8_t kCallThunkJump[2] = {0xFF, 0xE0};
+using CallThunkTarget = uint32_t (*)(const GameCall* call);
 #endif

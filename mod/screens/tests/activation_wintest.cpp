@@ -84,7 +84,7 @@ TEST_F(MessageExport, TheMessageExportTakesDownAndEnterInASettledDialog) {
   EndStartedHosts();
 }
 
-TEST_F(MessageExport, TheShippedLibraryCopyTakesDownTheSameWay) {
+TEST_F(MessageExport, TheShippedLibraryCopyTakesDownAndPressesWithEnterTheSameWay) {
   TempFolder mod;
   ASSERT_TRUE(InstallSpeechHost(mod.path()));
   CoreLibrary core(mod.path());
@@ -99,6 +99,9 @@ TEST_F(MessageExport, TheShippedLibraryCopyTakesDownTheSameWay) {
 
   const SaveDialog d = MakeDialog();
   w_.SetActive(d.dialog);
+  // The copy has no fakes of its own: it reaches this kit's widget handler only
+  // through the thunk in the image.
+  game_.WriteCallThunks();
   // The copy keeps its own clock: the dialog settles in real time.
   core.tick();
   Sleep(400);
@@ -108,6 +111,9 @@ TEST_F(MessageExport, TheShippedLibraryCopyTakesDownTheSameWay) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(core.on_message(nullptr, kWmKeyUp, 0x28, kOwnModifiers, &result), 1);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: No, button"));
+  w_.ClearPresses();
+  EXPECT_EQ(core.on_message(nullptr, kWmKeyDown, 0x0D, kOwnModifiers, &result), 1);
+  EXPECT_EQ(w_.presses(), PressAtCentre(d.no));
   core.shutdown();
   EndStartedHosts();
 }

@@ -85,6 +85,40 @@ TEST(GuardedMemory, AFaultingGameFunctionReturnsFailure) {
   EXPECT_FALSE(GuardedToolMouseCall(tool));
 }
 
+// Another copy of the mod has an empty table of fakes; here the fakes are taken
+// out of this copy's table after the thunks are written.
+TEST(GuardedMemory, OnlyTheKitsCallThunksRunWithoutAFakeInTheTable) {
+  FakeGame game;
+  ASSERT_TRUE(game.ok());
+  const uint32_t adds = game.NewFunctionAddress();
+  game.OnCall(adds, [](const GameCall& call) { return static_cast<uint32_t>(call.self + call.args[0]); });
+  const uint32_t faults = game.NewFunctionAddress();
+  game.OnCall(faults, [](const GameCall&) -> uint32_t { FakeGame::Fault(); });
+  const uint32_t bare = game.NewFunctionAddress();
+  // Bytes of a 32-bit prologue that happen to be readable are never run.
+  const uint32_t prologue = game.NewFunctionAddress();
+  game.WriteBytes(prologue, {0x55, 0x8B, 0xEC, 0x6A, 0xFF, 0x68, 0, 0, 0, 0, 0, 0});
+  game.WriteCallThunks();
+  for (uint32_t address : {adds, faults}) UnregisterFakeGameFunction(address);
+
+  struct Case {
+    uint32_t function;
+    bool returns;
+    uint32_t result;
+  } cases[] = {{adds, true, 42}, {faults, false, 7}, {bare, false, 7}, {prologue, false, 7}};
+  for (const Case& c : cases) {
+    GameCall call;
+    call.form = GameCallForm::kThiscall;
+    call.function = c.function;
+    call.self = 40;
+    call.args[0] = 2;
+    call.count = 1;
+    uint32_t result = 7;
+    EXPECT_EQ(GuardedGameCall(call, &result), c.returns) << std::hex << c.function;
+    EXPECT_EQ(result, c.result) << std::hex << c.function;
+  }
+}
+
 TEST(GuardedMemory, GameStringsAreConvertedFromTheUiLanguagesCodePage) {
   FakeGame game;
   ASSERT_TRUE(game.ok());

@@ -1,0 +1,3 @@
+#include "loader/loader_start.h"
+
+HMODULE GameImageBase() { return GetModuleHandleW(nullptr); }
