@@ -432,6 +432,7 @@ class MagicBook : public FieldTest {
     uint32_t book = 0;
     uint32_t first_spell = 0;
     uint32_t second_spell = 0;
+    uint32_t field = 0;
   };
   // A labelled field and two spell items; the buttons' child order is not their
   // left-to-right order, some have no text, and two share a left edge.
@@ -440,8 +441,8 @@ class MagicBook : public FieldTest {
     b.book = w_.NewMagicBook(w_.root(), shows_recipes);
     w_.SetRect(b.book, {0, 0, 400, 400});
     Label(b.book, "Spell", {20, 10, 200, 30});
-    const uint32_t field = fields_.NewField(b.book, "Toad stew");
-    w_.SetRect(field, {20, 40, 200, 60});
+    b.field = fields_.NewField(b.book, "Toad stew");
+    w_.SetRect(b.field, {20, 40, 200, 60});
     b.first_spell = Win("cPickSpellItem", b.book, "", {20, 100, 200, 130});
     Win("cTSWinBtn", b.first_spell, "b", {90, 100, 110, 120});
     Win("cTSWinBtn", b.first_spell, "", {30, 100, 50, 120});
@@ -450,6 +451,12 @@ class MagicBook : public FieldTest {
     b.second_spell = Win("cPickSpellItem", b.book, "", {20, 140, 200, 170});
     Win("cTSWinBtn", b.second_spell, "newt", {30, 140, 50, 160});
     return b;
+  }
+  const ScreenItem* ItemOf(uint32_t window) {
+    for (const ScreenGroup& g : Navigator().groups)
+      for (const ScreenItem& i : g.items)
+        if (i.window == window) return &i;
+    return nullptr;
   }
   const ScreenGroup* GroupOf(uint32_t window) {
     for (const ScreenGroup& g : Navigator().groups)
@@ -471,6 +478,11 @@ TEST_F(MagicBook, ASpellReadsItsIngredientsInOrderAndItsPressReadsTheLabelledFie
     EXPECT_EQ(group->items[0].window, b.first_spell);
     EXPECT_EQ(DescribeItem(group->items[0]), "ingredients: a, b");
     EXPECT_EQ(DescribeItem(group->items[1]), "ingredients: newt");
+    // The book's field is read as its text, not offered for typing.
+    EXPECT_FALSE(ScreenTakesTyping());
+    const ScreenItem* field = ItemOf(b.field);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(DescribeItem(*field), "Toad stew");
 
     ASSERT_TRUE(FocusOn(b.first_spell));
     AnnounceFocus(false);
