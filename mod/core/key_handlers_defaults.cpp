@@ -14,11 +14,11 @@
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/pie_menus.h"
+#include "mod/screens/text_echo.h"
 
 namespace {
 
-// Where the owner is not built yet (text-field echo, tutorial, the lot browser's
-// walk) the entry answers
+// Where the owner is not built yet (tutorial, the lot browser's walk) the entry answers
 // its neutral value here: nothing done, false.
 KeyHandlers Defaults() {
   KeyHandlers t{};
@@ -40,9 +40,9 @@ KeyHandlers Defaults() {
   t.end_lot_search = &EndLotSearch;
   t.start_lot_search = &StartLotSearch;
 
-  t.echo_text_edit_backspace = [] {};
-  t.echo_text_edit_char = [](uint32_t) {};
-  t.echo_text_edit_key = [](uint32_t, bool, uint32_t) { return false; };
+  t.echo_text_edit_backspace = &EchoTextEditBackspace;
+  t.echo_text_edit_char = &EchoTextEditChar;
+  t.echo_text_edit_key = &EchoTextEditKey;
   t.cheat_console_active = &CheatConsoleActive;
   t.cheat_list_step = &CheatListStep;
   t.cheat_list_jump = &CheatListJump;

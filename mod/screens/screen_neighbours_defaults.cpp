@@ -21,6 +21,7 @@
 #include "mod/screens/people_panels.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/sim_data.h"
+#include "mod/screens/text_echo.h"
 #include "mod/screens/travel_screens.h"
 
 namespace {
@@ -71,7 +72,7 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.house_report_on_arrival = &HouseReportOnArrival;
   t.camera_tick = &CameraTick;
   t.announce_tutorial_step = [] {};
-  t.text_edit_echo_tick = [] {};
+  t.text_edit_echo_tick = &TextEditEchoTick;
   t.reset_game_speed_watch = &ResetGameSpeedWatch;
   t.reset_placement = &ResetPlacement;
   t.reset_build_cursor = &ResetBuildCursor;
@@ -100,7 +101,7 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.choose_pie_entry = &ChoosePieEntry;
   t.camera_status_text = &CameraStatusText;
   t.credits_lines = &CreditsLines;
-  t.give_text_field_input = [](uint32_t) {};
+  t.give_text_field_input = &GiveTextFieldInput;
 
   t.is_move_tool_active = &IsMoveToolActive;
   t.build_cursor_active = &BuildCursorActive;
