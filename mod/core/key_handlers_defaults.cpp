@@ -13,8 +13,8 @@
 #include "mod/screens/page_turns.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"
-#include "mod/screens/pie_menus.h"
 #include "mod/screens/tutorial.h"
+#include "mod/screens/pie_menus.h"
 
 namespace {
 
