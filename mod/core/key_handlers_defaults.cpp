@@ -13,6 +13,7 @@
 #include "mod/screens/page_turns.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"
+#include "mod/screens/tutorial.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/text_echo.h"
 
@@ -61,8 +62,8 @@ KeyHandlers Defaults() {
   t.change_focused_value = &ChangeFocusedValue;
   t.toggle_show_focus = &ToggleShowFocus;
   t.cancel_pie_menu = &CancelPieMenu;
-  t.tutorial_escape = [] { return false; };
-  t.read_help_tip = [] {};
+  t.tutorial_escape = &TutorialEscape;
+  t.read_help_tip = &ReadHelpTip;
   t.cycle_catalog_room_filter = &CycleCatalogRoomFilter;
   t.select_sim_by_number = &SelectSimByNumber;
   t.toggle_follow = &ToggleFollow;

@@ -11,6 +11,7 @@
 #include "mod/screens/item_details.h"
 #include "mod/screens/live_controls.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tutorial.h"
 
 const PetBreedRow PetBreedTable[kPetBreedRowCount] = {
     {"dog_lab", kMsgLabradorRetriever},
@@ -65,12 +66,6 @@ std::string WithButton(const std::string& text) { return text + ", " + Text(kMsg
 int32_t SelectedNeighborId() {
   ScreenNeighbours& n = Neighbours();
   return n.neighbor_id_of_person(n.selected_person());
-}
-
-bool IsTutorialHideButton(const ScreenItem& item) {
-  if (!item.label.empty()) return false;
-  const uint32_t dialog = WindowParent(item.window);
-  return IsA(dialog, "cTSObjectDialog") && IsA(WindowParent(dialog), "cDDDSimsView");
 }
 
 std::string AppearanceWords(const std::string& name) {
@@ -352,7 +347,7 @@ std::string DescribeItem(const ScreenItem& item) {
   const std::string& label = item.label;
   switch (item.kind) {
     case kItemPlainControl:
-      if (IsTutorialHideButton(item)) return WithButton(Text(kMsgHideTutorialText));
+      if (IsTutorialDialogLabel(item)) return WithButton(Text(kMsgHideTutorialText));
       return ButtonLine(item);
     case kItemPanelButton:
     case kItemFamilyPortrait: return ButtonLine(item);

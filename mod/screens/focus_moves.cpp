@@ -17,6 +17,7 @@
 #include "mod/screens/navigator.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tutorial.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ std::string DescribeItemNear(int32_t left, int32_t top, int32_t right, int32_t b
   int64_t best_distance = 0;
   for (const ScreenGroup& group : m.groups) {
     // The tutorial's own dialog is what the rectangle points out of.
-    if (IsWindowKeyOf(group, "cTSObjectDialog") && IsA(WindowParent(group.key), "cDDDSimsView")) continue;
+    if (IsTutorialDialogGroup(group)) continue;
     for (const ScreenItem& item : group.items) {
       if (item.kind == kItemText) continue;
       if (static_cast<int64_t>(item.right) - item.left > kNearItemSize) continue;

@@ -185,6 +185,24 @@ std::vector<uint32_t> WindowChildren(uint32_t window) {
   return children;
 }
 
+uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only) {
+  const uint32_t sentinel = ReadPointerOr(window + kWindowChildSentinel, 0);
+  const uint32_t count = static_cast<uint32_t>(ReadIntOr(window + kWindowChildCount, 0));
+  if (sentinel == 0 || count < 1 || count > kMaxChildren) return 0;
+  uint32_t node = ReadPointerOr(sentinel + kNodeNext, 0);
+  // WindowChildren's bound (count windows), and a looping list of empty nodes ends too.
+  uint32_t children = 0;
+  for (uint32_t nodes = 0; node != 0 && node != sentinel && children < count && nodes < kMaxChildren; ++nodes) {
+    const uint32_t child = ReadPointerOr(node + kNodeWindow, 0);
+    if (child != 0) {
+      ++children;
+      if (IsA(child, game_class) && (!shown_only || WindowVisible(child))) return child;
+    }
+    node = ReadPointerOr(node + kNodeNext, 0);
+  }
+  return 0;
+}
+
 uint32_t WindowParent(uint32_t window) { return ReadPointerOr(window + kWindowParent, 0); }
 
 std::string WindowName(uint32_t window) { return ReadGameStringUtf8(window + kWindowName); }

@@ -51,6 +51,9 @@ WindowPoint WindowCentre(const GameRect& rect);
 GameRect WindowRect(uint32_t window);
 // Children in list order; none for a count outside 1..4000. The count bounds the walk.
 std::vector<uint32_t> WindowChildren(uint32_t window);
+// The first child of the class (shown ones only when asked), 0 for none; walks the
+// list in place, so the per-tick watchers allocate nothing.
+uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only);
 uint32_t WindowParent(uint32_t window);
 std::string WindowName(uint32_t window);
 std::string WindowText(uint32_t window);

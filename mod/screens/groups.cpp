@@ -11,6 +11,7 @@
 #include "mod/screens/item_order.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tutorial.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr size_t kMaxNameBytes = 40;
 constexpr const char* kFamilyListClass = "cPickFamilyList";
 constexpr const char* kPhoneBookClass = "CWinPhoneBook";
 constexpr const char* kTextListClass = "cTSWinTextList";
-constexpr const char* kObjectDialogClass = "cTSObjectDialog";
 constexpr const char* kLiveViewClass = "cDDDSimsView";
 constexpr const char* kOptionsClass = "cWinOptions";
 
@@ -38,11 +38,6 @@ bool HasKind(const ScreenGroup& group, ScreenItemKind kind) {
 
 bool OnlyTexts(const ScreenGroup& group) {
   return std::all_of(group.items.begin(), group.items.end(), [](const ScreenItem& i) { return i.kind == kItemText; });
-}
-
-// An object dialog on the live view (the tutorial's).
-bool IsLiveObjectDialog(uint32_t key) {
-  return KeyIsA(key, kObjectDialogClass) && IsA(WindowParent(key), kLiveViewClass);
 }
 
 bool LotInUseOnTravelScreen(uint32_t first_window, int32_t lot_id) {
@@ -179,7 +174,7 @@ std::string GroupName(const ScreenGroup& group) {
     return ModText(book != 0 && MagicBookShowsRecipes(book) ? kMsgRecipes : kMsgSpells);
   }
   if (window != 0 && IsPieMenu(window)) return ModText(kMsgInteractions);
-  if (window != 0 && IsLiveObjectDialog(window)) return ModText(kMsgTutorial);
+  if (IsTutorialDialogGroup(group)) return ModText(kMsgTutorial);
   for (const ScreenItem& item : group.items)
     if (item.kind == kItemText && item.label.size() <= kMaxNameBytes) return item.label;
   if (window != 0) {
@@ -209,7 +204,7 @@ bool GroupWantsFocus(const ScreenGroup& group) {
   if (key == kGroupLotButtons || key == kGroupFamilyPortraits || key == kGroupActionQueue) return false;
   if (KeyIsA(key, kFamilyListClass)) return false;
   if (key == kGroupSimPanels || key == kGroupThingsByKind || key == kGroupThingsByRoom) return false;
-  if (IsLiveObjectDialog(key)) return false;
+  if (IsTutorialDialogGroup(group)) return false;
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "mod/screens/sim_data.h"
 #include "mod/screens/text_echo.h"
 #include "mod/screens/travel_screens.h"
+#include "mod/screens/tutorial.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.end_map_if_left = &EndMapIfLeft;
   t.house_report_on_arrival = &HouseReportOnArrival;
   t.camera_tick = &CameraTick;
-  t.announce_tutorial_step = [] {};
+  t.announce_tutorial_step = &AnnounceTutorialStep;
   t.text_edit_echo_tick = &TextEditEchoTick;
   t.reset_game_speed_watch = &ResetGameSpeedWatch;
   t.reset_placement = &ResetPlacement;
@@ -80,7 +81,7 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.reset_room_cue = &ResetRoomCue;
   t.reset_house_report = &ResetHouseReport;
   t.reset_camera_follow = &ResetCameraFollow;
-  t.reset_tutorial_watch = [] {};
+  t.reset_tutorial_watch = &ResetTutorialWatch;
   t.reset_narrator = &ResetNarrator;
 
   t.is_lot_search_active = &IsLotSearchActive;

@@ -167,6 +167,11 @@ void FakeObjects::AddNull() {
   WriteObjectEnd();
 }
 
+void FakeObjects::Remove(uint32_t object) {
+  for (uint32_t i = 0; i < object_count_; ++i)
+    if (game_.ReadU32(objects_ + 4 * i) == object) game_.WriteU32(objects_ + 4 * i, 0);
+}
+
 void FakeObjects::SetObjectCount(uint32_t count) {
   if (count > capacity_) std::abort();
   object_count_ = count;

@@ -83,6 +83,8 @@ class FakeObjects {
   void ChainParts(uint32_t lead, const std::vector<uint32_t>& parts);
   // A null entry in the object vector.
   void AddNull();
+  // The object's entry in the object vector made null (the game deleted it).
+  void Remove(uint32_t object);
   // The object vector's end set to hold `count` pointers (what lies past the added
   // entries is 0).
   void SetObjectCount(uint32_t count);
