@@ -325,6 +325,15 @@ TEST_F(ZipInstall, MissingOrOversizedZipFileIsAReadFailure) {
             "Failed to read zip: the file is larger than 1 GiB");
 }
 
+// The archive is mapped, and an empty file has nothing to map.
+TEST_F(ZipInstall, EmptyZipFileIsNoArchive) {
+  WriteFixtureFile(scratch_ / "empty.zip", "");
+  const FolderSnapshot before = SnapshotFolder(game_);
+  EXPECT_EQ(InstallFromZipFile(scratch_ / "empty.zip", Legacy(), game_).error,
+            "Failed to open zip: the file is too short to be a zip archive");
+  EXPECT_EQ(SnapshotFolder(game_), before);
+}
+
 TEST_F(ZipInstall, NextMissingExtractedYieldsTheMissingInOrder) {
   WriteFixtureFile(game_ / "b" / "c", "c");
   const Files files = {"a", "b/c", "d\\e", "b//c"};

@@ -26,9 +26,15 @@ int CloseFile(FileHandle handle);
 // Fails when anything is at to.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 int FileSizeOf(const std::filesystem::path& file, uint64_t* size);
-// The whole file read straight into *bytes; *too_large (and nothing read) when it
-// holds more than max_bytes.
-int ReadWholeFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, std::string* bytes, bool* too_large);
+// A read-only mapping of a whole file: no copy of it in memory, and its size is
+// fixed when it is mapped.
+struct FileView {
+  const char* data = nullptr;  // null for an empty file
+  size_t size = 0;
+};
+// Maps the file; *too_large (and nothing mapped) when it holds more than max_bytes.
+int MapFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, FileView* view, bool* too_large);
+void UnmapFile(FileView* view);
 // The error of creating a folder where a file is.
 int PathTakenError();
 

@@ -64,52 +64,39 @@ int FileSizeOf(const std::filesystem::path& file, uint64_t* size) {
 
 int PathTakenError() { return ERROR_ALREADY_EXISTS; }
 
-int ReadWholeFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, std::string* bytes, bool* too_large) {
+int MapFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, FileView* view, bool* too_large) {
   *too_large = false;
-  bytes->clear();
+  *view = FileView();
   HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(h, &size)) {
-    const int error = LastError();
-    CloseHandle(h);
-    return error;
-  }
-  if (static_cast<uint64_t>(size.QuadPart) > max_bytes) {
-    CloseHandle(h);
-    *too_large = true;
-    return 0;
-  }
-  // The size may change while reading; the buffer grows, and never past the limit.
-  bytes->resize(static_cast<size_t>(size.QuadPart) + 1);
-  size_t filled = 0;
-  for (;;) {
-    if (filled == bytes->size()) {
-      if (bytes->size() > max_bytes) {
-        *too_large = true;
-        bytes->clear();
-        CloseHandle(h);
-        return 0;
+  int error = GetFileSizeEx(h, &size) ? 0 : LastError();
+  if (error == 0 && static_cast<uint64_t>(size.QuadPart) > max_bytes) *too_large = true;
+  // An empty file cannot be mapped; it is an empty view.
+  if (error == 0 && !*too_large && size.QuadPart > 0) {
+    // Sized as measured: a file that shrank since fails here, and while the view
+    // exists the system refuses to cut the file short.
+    HANDLE mapping = CreateFileMappingW(h, nullptr, PAGE_READONLY, static_cast<DWORD>(size.QuadPart >> 32),
+                                        static_cast<DWORD>(size.QuadPart), nullptr);
+    if (mapping == nullptr) {
+      error = LastError();
+    } else {
+      const void* data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size.QuadPart));
+      if (data == nullptr) {
+        error = LastError();
+      } else {
+        view->data = static_cast<const char*>(data);
+        view->size = static_cast<size_t>(size.QuadPart);
       }
-      bytes->resize(bytes->size() * 2);
+      CloseHandle(mapping);
     }
-    const size_t room = bytes->size() - filled;
-    DWORD got = 0;
-    if (!ReadFile(h, &(*bytes)[filled], room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room), &got, nullptr)) {
-      const int error = LastError();
-      CloseHandle(h);
-      bytes->clear();
-      return error;
-    }
-    if (got == 0) break;
-    filled += got;
   }
   CloseHandle(h);
-  bytes->resize(filled);
-  if (filled > max_bytes) {
-    *too_large = true;
-    bytes->clear();
-  }
-  return 0;
+  return error;
+}
+
+void UnmapFile(FileView* view) {
+  if (view->data != nullptr) UnmapViewOfFile(view->data);
+  *view = FileView();
 }

@@ -380,10 +380,13 @@ InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile&
 }
 
 InstallResult InstallFromZipFile(const fs::path& zip_file, const GameProfile& profile, const fs::path& game_folder) {
-  std::string bytes;
+  FileView view;
   bool too_large = false;
-  const int os = ReadWholeFileUpTo(zip_file, kMaxZipFileBytes, &bytes, &too_large);
+  const int os = MapFileUpTo(zip_file, kMaxZipFileBytes, &view, &too_large);
   if (os != 0) return Failure(FillIn(kMsgReadZipFailed, {OsErrorText(os)}));
   if (too_large) return Failure(FillIn(kMsgReadZipFailed, {kMsgZipTooLarge}));
-  return InstallFromZipBytes(bytes, profile, game_folder);
+  // Mapped rather than read: a copy of the archive cost more than decoding it.
+  InstallResult result = InstallFromZipBytes(std::string_view(view.data, view.size), profile, game_folder);
+  UnmapFile(&view);
+  return result;
 }

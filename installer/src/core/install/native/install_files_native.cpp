@@ -1,5 +1,6 @@
 // The POSIX twin of install_files_win.cpp, for the native tests.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,51 +63,30 @@ int FileSizeOf(const std::filesystem::path& file, uint64_t* size) {
 
 int PathTakenError() { return EEXIST; }
 
-int ReadWholeFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, std::string* bytes, bool* too_large) {
+int MapFileUpTo(const std::filesystem::path& file, uint64_t max_bytes, FileView* view, bool* too_large) {
   *too_large = false;
-  bytes->clear();
+  *view = FileView();
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat info;
-  if (fstat(fd, &info) != 0) {
-    const int error = errno;
-    close(fd);
-    return error;
-  }
-  if (static_cast<uint64_t>(info.st_size) > max_bytes) {
-    close(fd);
-    *too_large = true;
-    return 0;
-  }
-  // The size may change while reading; the buffer grows, and never past the limit.
-  bytes->resize(static_cast<size_t>(info.st_size) + 1);
-  size_t filled = 0;
-  for (;;) {
-    if (filled == bytes->size()) {
-      if (bytes->size() > max_bytes) {
-        *too_large = true;
-        bytes->clear();
-        close(fd);
-        return 0;
-      }
-      bytes->resize(bytes->size() * 2);
+  int error = fstat(fd, &info) == 0 ? 0 : errno;
+  if (error == 0 && static_cast<uint64_t>(info.st_size) > max_bytes) *too_large = true;
+  if (error == 0 && !*too_large && info.st_size > 0) {
+    const size_t size = static_cast<size_t>(info.st_size);
+    // Populated at once: one call instead of a page fault per page of the archive.
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (data == MAP_FAILED) {
+      error = errno;
+    } else {
+      view->data = static_cast<const char*>(data);
+      view->size = size;
     }
-    const ssize_t got = read(fd, &(*bytes)[filled], bytes->size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(fd);
-      bytes->clear();
-      return error;
-    }
-    if (got == 0) break;
-    filled += static_cast<size_t>(got);
   }
   close(fd);
-  bytes->resize(filled);
-  if (filled > max_bytes) {
-    *too_large = true;
-    bytes->clear();
-  }
-  return 0;
+  return error;
+}
+
+void UnmapFile(FileView* view) {
+  if (view->data != nullptr) munmap(const_cast<char*>(view->data), view->size);
+  *view = FileView();
 }
