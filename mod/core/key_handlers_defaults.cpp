@@ -1,6 +1,8 @@
 #include "mod/core/key_handlers.h"
 
 #include "mod/core/speech/review_lists.h"
+#include "mod/game/lot_browser.h"
+#include "mod/game/object_menus.h"
 #include "mod/game/room_description.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
@@ -13,14 +15,12 @@
 #include "mod/screens/page_turns.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/navigator.h"
-#include "mod/screens/tutorial.h"
 #include "mod/screens/pie_menus.h"
 #include "mod/screens/text_echo.h"
+#include "mod/screens/tutorial.h"
 
 namespace {
 
-// Where the owner is not built yet (tutorial, the lot browser's walk) the entry answers
-// its neutral value here: nothing done, false.
 KeyHandlers Defaults() {
   KeyHandlers t{};
   t.screen_takes_typing = &ScreenTakesTyping;
@@ -73,8 +73,8 @@ KeyHandlers Defaults() {
   t.review_step_down = &ReviewStepDown;
   t.review_switch_list = &ReviewSwitchList;
 
-  t.has_current_lot_object = [] { return false; };
-  t.walk_to_current_object = [] {};
+  t.has_current_lot_object = &HasCurrentLotObject;
+  t.walk_to_current_object = &WalkToCurrentObject;
   t.describe_room = &DescribeRoom;
 
   t.speak_sim_status = &SpeakSimStatus;

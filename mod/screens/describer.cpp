@@ -383,7 +383,8 @@ std::string DescribeItem(const ScreenItem& item) {
     case kItemHouseRating: {
       HouseRatings ratings;
       if (item.index < 0 || item.index > 4 || !n.read_house_ratings(ratings)) return label;
-      return FormatString(Text(kMsgNameNOf10), label, ratings.values[item.index]);
+      const int32_t values[] = {ratings.size, ratings.furnishings, ratings.yard, ratings.upkeep, ratings.layout};
+      return FormatString(Text(kMsgNameNOf10), label, values[item.index]);
     }
     case kItemRatingLine:
       if (IsA(WindowParent(item.window), "cWinSubpanelReportCard"))

@@ -4,6 +4,7 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/game/house_ratings.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/sim_data.h"
 #include "mod/screens/window_walker.h"
@@ -43,8 +44,6 @@ constexpr int kJobEntryCount = 4;
 constexpr uint32_t kPetSkillsBegin = 304;
 constexpr uint32_t kPetSkillsEnd = 308;
 constexpr int kMaxPetSkills = 3;
-constexpr uint32_t kHouseChildren = 304;
-constexpr int kHouseChildCount = 9;
 constexpr int kHouseRatingRows = 5;
 
 constexpr uint32_t kTraitIndex = 480;
@@ -62,13 +61,6 @@ std::vector<uint32_t> PointerArray(uint32_t array, int count) {
   std::vector<uint32_t> entries;
   for (int i = 0; i < count; ++i) entries.push_back(ReadPointerOr(array + 4u * static_cast<uint32_t>(i), 0));
   return entries;
-}
-
-std::vector<uint32_t> HousePanelChildren(uint32_t window) {
-  if (!IsA(window, "cWinSubpanelHouse")) return {};
-  const uint32_t array = ReadPointerOr(window + kHouseChildren, 0);
-  if (array == 0) return {};
-  return PointerArray(array, kHouseChildCount);
 }
 
 std::vector<uint32_t> NamedShownChildren(uint32_t window) {

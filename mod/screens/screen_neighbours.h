@@ -10,15 +10,11 @@
 #include "mod/screens/create_a_sim.h"
 #include "mod/screens/screen_model.h"
 #include "mod/screens/sim_data.h"
+#include "mod/game/house_ratings.h"
 #include "mod/screens/travel_screens.h"
 
 struct WindowWalk;
 struct CatalogProduct;
-
-// The house's five ratings as the house panel shows them.
-struct HouseRatings {
-  int32_t values[5] = {};
-};
 
 struct ScreenNeighbours {
   uint32_t (*lot_objects_fingerprint)();                           // lot's saleable objects, 0 for none

@@ -1,6 +1,8 @@
 #include "mod/screens/screen_neighbours.h"
 
+#include "mod/game/house_ratings.h"
 #include "mod/game/lot_browser.h"
+#include "mod/game/lot_captions.h"
 #include "mod/game/object_menus.h"
 
 #include "mod/game/iff_files.h"
@@ -29,11 +31,10 @@ namespace {
 
 int32_t SelectedNeighbor() { return Neighbours().neighbor_id_of_person(Neighbours().selected_person()); }
 
-// What a press and the details list reach beyond the readers; neutral where the
-// owner is not built yet.
+// What a press and the details list reach beyond the readers.
 void SetActivationDefaults(ScreenNeighbours& t) {
-  t.enter_alike_group = [](uint32_t, int32_t) { return false; };
-  t.open_current_object_menu = [] {};
+  t.enter_alike_group = [](uint32_t key, int32_t index) { return EnterAlikeGroup(static_cast<int32_t>(key), index); };
+  t.open_current_object_menu = &OpenCurrentObjectMenu;
   t.pick_up_for_move = &PickUpForMove;
   t.hold_placement_for = &HoldPlacementFor;
   t.note_pie_menu_choice = &NotePieMenuChoice;
@@ -114,8 +115,8 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.selected_person = &SelectedPerson;
   t.neighbor_id_of_person = &NeighborIdOfPerson;
   t.find_object_module = &FindObjectModule;
-  t.read_house_ratings = [](HouseRatings&) { return false; };
-  t.set_current_lot_object = [](int32_t) {};
+  t.read_house_ratings = [](HouseRatings& ratings) { return ReadHouseRatings(ratings); };
+  t.set_current_lot_object = &SetCurrentLotObject;
   t.take_group_selection = [](uint32_t key) { return TakeGroupSelection(static_cast<int32_t>(key)); };
   t.step_group_selection = [](uint32_t key, int32_t direction) {
     return StepGroupSelection(static_cast<int32_t>(key), direction);
@@ -125,9 +126,9 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
     SetGroupSelection(static_cast<int32_t>(key), selection);
   };
   t.current_group_kind = [] { return static_cast<uint32_t>(CurrentGroupKind()); };
-  t.current_lot_object_id = []() -> int32_t { return 0; };
-  t.current_lot_object = []() -> uint32_t { return 0; };
-  t.describe_sim_look = [](uint32_t) { return std::string(); };
+  t.current_lot_object_id = &CurrentLotObjectId;
+  t.current_lot_object = &CurrentLotObject;
+  t.describe_sim_look = &DescribeSimLook;
 
   t.lot_card_text = &LotCardText;
   t.lot_button_name = &LotButtonName;

@@ -26,6 +26,7 @@
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/game/lot_browser.h"
+#include "mod/screens/activation.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/house/catalog_product.h"
 #include "mod/screens/describer.h"
@@ -708,6 +709,26 @@ TEST_F(LotSearchOverThings, ThreeHundredThingsOfTwelveKindsGroupAlikeNames) {
       << "a name starting with the text comes before one holding it: " << FocusedItem()->label;
   EXPECT_EQ(Search("stove").rfind("stove: 1 found. ", 0), 0u);
   EXPECT_EQ(Search("xyz"), "xyz: nothing matches");
+}
+
+// Enter on a thing reaches the game model's own browser: alike things open as a
+// group, a single thing gets its menu.
+TEST_F(LotSearchOverThings, EnterOpensAnAlikeGroupOrTheThingsMenu) {
+  Thing("Chair", 1, 1);
+  Thing("Chair", 2, 1);
+  Thing("Sofa", 12, 2);
+  objects_.SetCurrentTool(objects_.NewTool(objects_.picker_class));
+  Show();
+  Search("sofa");
+  ASSERT_NE(FocusedItem(), nullptr);
+  ActivateFocused();
+  ASSERT_EQ(objects_.menu_calls().size(), 1u);
+  CancelLotSearch();
+  Search("chair");
+  ASSERT_NE(FocusedItem(), nullptr);
+  ActivateFocused();
+  EXPECT_EQ(objects_.menu_calls().size(), 1u) << "two chairs open as a group, not a menu";
+  CancelLotSearch();
 }
 
 TEST_F(LotSearchOverThings, ADoubleByteNameFoundAndBackspacedAway) {
