@@ -1,5 +1,5 @@
-// Calls from the screen readers into operations whose owners are not built yet (or
-// sit where a direct call would tie the modules in a knot). Each entry defaults to
+// Calls from the screen readers into operations of other modules (a direct call
+// would tie the modules in a knot, or the owner sits in a later layer). Each entry defaults to
 // the owner's function; tests put scripted answers and recorders in it.
 #pragma once
 

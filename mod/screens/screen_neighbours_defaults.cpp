@@ -61,8 +61,7 @@ void SetActivationDefaults(ScreenNeighbours& t) {
   };
 }
 
-// The navigator's neighbours. Where the owner is not built yet the entry answers
-// its neutral value here (nothing done, false, 0, empty).
+// The navigator's neighbours.
 void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.cheat_console_tick = &CheatConsoleTick;
   t.narrator_tick = &NarratorTick;
@@ -91,7 +90,6 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.filtered_step = &FilteredProductStep;
   t.find_page_button = &FindPageButton;
   t.turn_page = &TurnPage;
-  // The lot browser's search is the game model's, not built yet: nothing matches.
   t.search_lot_objects = &SearchLotObjects;
   t.clear_object_search = &ClearObjectSearch;
   t.walk_to_current_object = &WalkToCurrentObject;
