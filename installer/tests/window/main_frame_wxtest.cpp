@@ -1,7 +1,8 @@
 // The installer's real wx window under Wine and Xvfb: its start-up, keys and
 // clicks, the dialogs it shows (answered through wxTEST_DIALOG), the online path
 // over canned answers, the tab order and screenshots. Its main starts wx without
-// running an application.
+// running an application, but with an active event loop: without one, wx's Yield
+// dispatches no window message, so no key would ever reach a control.
 #include <windows.h>
 
 #include <wx/wx.h>
@@ -678,7 +679,6 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(wx_argc, wx_argv)) return 2;
   int result = 0;
   {
-    // Without an active loop wx's Yield dispatches no window message at all.
     wxEventLoopGuarantor loop;
     result = RUN_ALL_TESTS();
   }
