@@ -12,6 +12,19 @@
 // What the measured calls return is summed here, so no call is optimised away.
 inline volatile uint64_t g_bench_sink = 0;
 
+// The median and the 99th percentile of timings (zero when there are none).
+struct Spread {
+  double median = 0;
+  double p99 = 0;
+};
+
+// Sorts the timings in place, so the caller may read the extremes too.
+inline Spread SortedSpread(std::vector<double>& values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values[values.size() * 99 / 100]};
+}
+
 // body() or body(call index) returns something countable. Prints a line and
 // returns the median in nanoseconds per call.
 template <class F>
@@ -30,8 +43,7 @@ double Measure(const char* name, int rounds, F&& body, int per_round = 50) {
     const auto stop = std::chrono::steady_clock::now();
     ns.push_back(std::chrono::duration<double, std::nano>(stop - start).count() / per_round);
   }
-  std::sort(ns.begin(), ns.end());
-  const double median = ns[ns.size() / 2];
-  std::printf("%-48s median %9.1f ns   p99 %9.1f ns\n", name, median, ns[ns.size() * 99 / 100]);
-  return median;
+  const Spread spread = SortedSpread(ns);
+  std::printf("%-48s median %9.1f ns   p99 %9.1f ns\n", name, spread.median, spread.p99);
+  return spread.median;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_cheat_console.h"
 #include "fakegame/fake_game.h"
@@ -19,10 +20,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   FakeCheatConsole console(game, w);
   std::vector<std::string> names;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_house.h"
@@ -71,10 +72,7 @@ bool g_live = true;
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   RecordGameImage(kFakeImageBase);
   game.WriteSignatures();
   CheckSignatures(kFakeImageBase);

@@ -3,6 +3,7 @@
 // IsA on a class already in the cache, and a guarded call of a fake function.
 #include <cstdio>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "mod/core/game_access/class_test.h"
@@ -11,10 +12,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   RecordGameImage(kFakeImageBase);
   game.DefineClass({"cTSWin", {}});
   const FakeClass button = game.DefineClass({"cTSWinBtn", {"cTSWin", "cTSObject", "cRZRefCount"}});

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "bench/bench_allocations.h"
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
@@ -39,10 +40,7 @@ bool CountBench(FakeGame& game, int32_t n, double budget_ns) {
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   RecordGameImage(kFakeImageBase);
   game.WriteSignatures();
   CheckSignatures(kFakeImageBase);

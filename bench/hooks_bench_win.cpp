@@ -5,6 +5,7 @@
 // opcode goes through the vectored-handler guard, not the 32-bit chain's).
 #include <cstdio>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "mod/core/hooks.h"
@@ -19,10 +20,7 @@ uint32_t FakeCountLines(uint32_t, uint32_t, int32_t length, uint32_t) { return s
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   const uint32_t instruction = game.Alloc(8);
   game.WriteU16(instruction, 0x0002);
   const uint32_t text = game.NewText("A line of text");

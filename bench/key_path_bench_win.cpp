@@ -2,12 +2,13 @@
 // screen, settled: KR_OnMessage with WM_KEYDOWN, Down and Up alternating, from the
 // call to its return with the spoken line queued for the speech pipe (the writer
 // thread is not started, so the queue is only emptied between calls).
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
+#include "bench/bench_measure.h"
 #include "bench/reference_screen.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
@@ -28,20 +29,10 @@ constexpr intptr_t kUpParam = 0x00480001;
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   const uint32_t screen = ReferenceScreen(w);
-  uint64_t now = 1000000;
-  SetClockForTests(now);
-  ResetUiState();
-  w.SetActive(screen);
-  TickUi();
-  now += 1600;
-  SetClockForTests(now);
-  TickUi();
+  SettleScreen(w, screen);
   std::printf("settled: %zu groups, pending %d\n", Navigator().groups.size(), Navigator().change_pending ? 1 : 0);
   // The core is taken as active without starting it: only the key path is timed.
   MutableCore().active = true;
@@ -62,9 +53,9 @@ int wmain() {
     ClearSpeechQueue();
     ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
   }
-  std::sort(ms.begin(), ms.end());
+  const Spread spread = SortedSpread(ms);
   std::printf("KR_OnMessage Down/Up to the queued line: median %.4f ms, p99 %.4f ms (budgets 0.2 and 1 ms)\n",
-              ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
+              spread.median, spread.p99);
   std::printf("lines queued: %zu of %d presses\n", queued, kPresses);
   MutableCore().active = false;
   ClearClockForTests();

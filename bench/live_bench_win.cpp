@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_allocations.h"
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
@@ -72,12 +73,7 @@ ScreenGroup KindGroup() {
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
-  game.WriteSignatures();
-  CheckSignatures(kFakeImageBase);
+  if (!FakeGameSigned(game)) return 1;
   FakeWindows w(game);
   FakeObjects objects(game);
   FakeLot lot(game, 16);
@@ -109,14 +105,7 @@ int wmain() {
   const uint32_t screen = w.NewWindow("cDDDSimsView", w.root());
   w.NewViewControl(screen, "Monday 8:00 AM, day 3");
   w.NewControlPanel(screen, "cWinPeople");
-  uint64_t now = 1000000;
-  SetClockForTests(now);
-  ResetUiState();
-  w.SetActive(screen);
-  TickUi();
-  now += 1600;
-  SetClockForTests(now);
-  TickUi();
+  SettleScreen(w, screen);
   for (int i = 0; i < 3; ++i) CameraTick();
 
   const uint64_t before = g_allocations.load();

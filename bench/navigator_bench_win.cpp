@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/bench_allocations.h"
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "bench/reference_screen.h"
 #include "fakegame/fake_game.h"
@@ -17,20 +18,10 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   const uint32_t screen = ReferenceScreen(w);
-  uint64_t now = 1000000;
-  SetClockForTests(now);
-  ResetUiState();
-  w.SetActive(screen);
-  TickUi();
-  now += 1600;
-  SetClockForTests(now);
-  TickUi();
+  uint64_t now = SettleScreen(w, screen);
   std::printf("settled: %zu groups, pending %d\n", Navigator().groups.size(), Navigator().change_pending ? 1 : 0);
 
   // Rebuilt once more so the next 250 ms hold no rebuild.

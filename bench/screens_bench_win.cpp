@@ -9,6 +9,7 @@
 // five class tests per child); ClickWindow 180 to 300 ns (60 to 100 ns a message).
 #include <cstdio>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
@@ -17,10 +18,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   const uint32_t screen = w.NewWindow("cDDDSimsView", w.root());
   for (int i = 0; i < 28; ++i) w.NewWindow(i % 2 == 0 ? "cTSWinBtn" : "cTSWinText", screen);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_measure.h"
 #include "mod/core/speech/speech_client.h"
 #include "win/speech_host.h"
 #include "win/temp_folder.h"
@@ -98,10 +99,9 @@ int wmain() {
   const bool burst_ok = tail.WaitFor("burst 199 of the benchmark\n", 10000);
   QueryPerformanceCounter(&burst_end);
 
-  std::sort(one_by_one.begin(), one_by_one.end());
+  const Spread spread = SortedSpread(one_by_one);
   std::printf("speech latency, Speak to arrival in Vocadell, %d lines one at a time:\n", kLines);
-  std::printf("  median %.0f us, p99 %.0f us, max %.0f us\n", one_by_one[one_by_one.size() / 2],
-              one_by_one[one_by_one.size() * 99 / 100], one_by_one.back());
+  std::printf("  median %.0f us, p99 %.0f us, max %.0f us\n", spread.median, spread.p99, one_by_one.back());
   if (burst_ok)
     std::printf("burst of 200 lines: %.1f us per Speak call, %.1f ms until the last arrived\n",
                 Microseconds(burst_start, burst_queued, frequency) / 200,

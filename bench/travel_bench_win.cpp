@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_travel.h"
@@ -17,10 +18,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   FakeTravel travel(game, w);
 

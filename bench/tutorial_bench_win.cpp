@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_allocations.h"
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "bench/reference_screen.h"
 #include "fakegame/fake_game.h"
@@ -21,12 +22,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
-  game.WriteSignatures();
-  CheckSignatures(kFakeImageBase);
+  if (!FakeGameSigned(game)) return 1;
   FakeWindows w(game);
   FakeObjects objects(game);
   FakeTutorial tutorial(w, objects);
@@ -37,14 +33,7 @@ int wmain() {
   const uint32_t screen = ReferenceScreen(w);
   const uint32_t dialog = tutorial.Dialog(screen, {{"cWinTextWrap", texts[38]}, {"cTSWinText", "Press Next."}});
   tutorial.Highlight({300, 300, 340, 320});
-  uint64_t now = 1000000;
-  SetClockForTests(now);
-  ResetUiState();
-  w.SetActive(screen);
-  TickUi();
-  now += 1600;
-  SetClockForTests(now);
-  TickUi();
+  SettleScreen(w, screen);
   for (int i = 0; i < 3; ++i) AnnounceTutorialStep();
   ClearSpeechQueue();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "bench/bench_measure.h"
 #include "bench/reference_screen.h"
 #include "fakegame/fake_game.h"
@@ -14,10 +15,7 @@
 
 int wmain() {
   FakeGame game;
-  if (!game.ok()) {
-    std::printf("the fake game's addresses are taken\n");
-    return 1;
-  }
+  if (!FakeGameReady(game)) return 1;
   FakeWindows w(game);
   const uint32_t screen = ReferenceScreen(w);
   const ScreenModel model = CollectWindowItems(screen);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "mod/core/speech/speech_client.h"
+#include "said_texts.h"
 
 namespace {
 bool g_held = false;
@@ -13,12 +14,7 @@ std::vector<std::string>& FakeSentSpeechLines() {
   return lines;
 }
 
-std::vector<std::string> FakeSpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : FakeSentSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> FakeSpokenTexts() { return SaidTexts(FakeSentSpeechLines()); }
 
 void ClearFakeSpeech() {
   FakeSentSpeechLines().clear();

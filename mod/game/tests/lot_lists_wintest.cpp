@@ -3,12 +3,7 @@
 // wait in the queue.
 #include "mod/game/tests/lot_lists_cases.h"
 
-#include "mod/core/speech/speech_client.h"
+#include "win/core_over_fake_game.h"
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ForgetSpoken() { ClearSpeechQueue(); }

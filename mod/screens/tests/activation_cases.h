@@ -22,6 +22,7 @@
 #include "mod/screens/item_details.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 #include "mod/screens/window_walker.h"
 
 namespace act_cases {
@@ -120,16 +121,9 @@ class Activation : public ::testing::Test {
     TickUi();
   }
   uint32_t Win(const char* cls, uint32_t parent, const char* text, FakeRect rect) {
-    const uint32_t w = w_.NewWindow(cls, parent);
-    if (*text != 0) w_.SetText(w, text);
-    w_.SetRect(w, rect);
-    return w;
+    return PlacedWindow(w_, cls, parent, text, rect);
   }
-  uint32_t Label(uint32_t parent, const char* words, FakeRect rect) {
-    const uint32_t w = Win("cTSWinText", parent, "", rect);
-    w_.SetName(w, words);
-    return w;
-  }
+  uint32_t Label(uint32_t parent, const char* words, FakeRect rect) { return TextLabel(w_, parent, words, rect); }
   void ShowAndSettle(uint32_t screen) {
     w_.SetActive(screen);
     Tick(0);
@@ -137,18 +131,7 @@ class Activation : public ::testing::Test {
     ClearSpoken();
   }
   // Puts the focus on the item of the window; false when the model has none.
-  bool FocusOn(uint32_t window) {
-    const ScreenModel& m = Navigator();
-    for (size_t g = 0; g < m.groups.size(); ++g) {
-      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
-        if (m.groups[g].items[i].window != window) continue;
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        ClearSpoken();
-        return true;
-      }
-    }
-    return false;
-  }
+  bool FocusOn(uint32_t window) { return FocusWindowItem(window, &ClearSpoken); }
   std::vector<std::string> Presses(uint32_t window) {
     std::vector<std::string> made;
     for (const FakePress& p : w_.presses()) {

@@ -3,53 +3,25 @@
 // queue; the entry case starts it with a copy of the speech host.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/activation_cases.h"
 #include "win/core_library.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace act_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 
 namespace {
 
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-}
-
-bool Offer(uint32_t message, uintptr_t word, intptr_t* result) {
-  return KR_OnMessage(nullptr, message, word, kOwnModifiers, result) == 1;
-}
+bool Offer(uint32_t message, uintptr_t word, intptr_t* result) { return OfferMessage(message, word, result) == 1; }
 
 using MessageExport = KeysEndToEnd;
 
 TEST_F(MessageExport, TheMessageExportTakesDownAndEnterInASettledDialog) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
 
   const SaveDialog d = MakeDialog();
   w_.SetActive(d.dialog);
@@ -89,13 +61,8 @@ TEST_F(MessageExport, TheShippedLibraryCopyTakesDownAndPressesWithEnterTheSameWa
   ASSERT_TRUE(InstallSpeechHost(mod.path()));
   CoreLibrary core(mod.path());
   ASSERT_TRUE(core.loaded());
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(core.init(&record), 1);
+  FillFakeGameRecord(host_.record(), mod.path());
+  ASSERT_EQ(core.init(&host_.record()), 1);
 
   const SaveDialog d = MakeDialog();
   w_.SetActive(d.dialog);

@@ -35,6 +35,7 @@
 #include "mod/screens/game_windows.h"
 #include "mod/screens/manual.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 
 namespace cas_cases {
 
@@ -271,17 +272,7 @@ class CasNavigation : public CasTest {
     w_.ApplyDueReactions();
     TickUi();
   }
-  bool FocusOn(uint32_t window) {
-    const ScreenModel& m = Navigator();
-    for (size_t g = 0; g < m.groups.size(); ++g)
-      for (size_t i = 0; i < m.groups[g].items.size(); ++i)
-        if (m.groups[g].items[i].window == window) {
-          FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-          ClearSpoken();
-          return true;
-        }
-    return false;
-  }
+  bool FocusOn(uint32_t window) { return FocusWindowItem(window, &ClearSpoken); }
   static constexpr uint64_t kStart = 3000000;
   uint64_t now_ = 0;
 };

@@ -2,73 +2,35 @@
 // below 4 GiB, the real exception guard and the system's code pages.
 #include <windows.h>
 
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/cas_cheats_cases.h"
-
-namespace cas_cases {
-
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
-void ClearSpoken() { ClearSpeechQueue(); }
-void UseJapaneseLeadBytes(bool) {}  // the system knows code page 932
-
-}  // namespace cas_cases
-
-#include "mod/core/entry.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace cas_cases {
+
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
+void ClearSpoken() { ClearSpeechQueue(); }
+void UseJapaneseLeadBytes(bool) {}  // the system knows code page 932
+
 namespace {
 
-constexpr intptr_t kOwnModifiers = 1 << 25;  // the message carries its own modifier state
-
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    TerminateProcess(process, 99);
-    WaitForSingleObject(process, 5000);
-    CloseHandle(process);
-  }
-}
-
-void Key(uint32_t message, uint32_t virtual_key) {
-  intptr_t result = 0;
-  KR_OnMessage(nullptr, message, virtual_key, kOwnModifiers, &result);
-}
-
 void Press(uint32_t virtual_key, std::initializer_list<uint32_t> modifiers = {}) {
-  for (uint32_t m : modifiers) Key(WM_KEYDOWN, m);
-  Key(WM_KEYDOWN, virtual_key);
-  Key(WM_KEYUP, virtual_key);
-  for (uint32_t m : modifiers) Key(WM_KEYUP, m);
+  for (uint32_t m : modifiers) OfferMessage(WM_KEYDOWN, m);
+  OfferMessage(WM_KEYDOWN, virtual_key);
+  OfferMessage(WM_KEYUP, virtual_key);
+  for (uint32_t m : modifiers) OfferMessage(WM_KEYUP, m);
 }
 
 using EndToEnd = CheatTest;
 
 TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
   c_.SetCommands({"aging", "klapaucius", "rosebud"});
   c_.SetHelp({{"klapaucius", "klapaucius - adds money"}});
   c_.Accept("klapaucius");
   c_.SetFunds(20000);
   c_.SetFundsChange(1000);
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   CurrentCheatConsoleState() = CheatConsoleState{};
 
   SetClockForTests(100000);
@@ -112,30 +74,17 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   EXPECT_EQ(opened, std::vector<std::wstring>{mod.path() + L"\\docs\\en.html"});
   KR_Shutdown();
   const std::vector<std::string> lines = ReadHostLog(mod.path());
-  EndStartedHosts();
+  EndStartedHosts(0);
   int help = 0;
   for (const std::string& line : lines) help += line == std::string("Spoke: ") + ModText(27);
   EXPECT_EQ(help, 1);
   EXPECT_EQ(c_.runs().size(), 2u);
 }
 
-// Focus lands on a window of the navigator's model as the walk placed it.
-bool FocusOn(uint32_t window) {
-  const ScreenModel& m = Navigator();
-  for (size_t g = 0; g < m.groups.size(); ++g)
-    for (size_t i = 0; i < m.groups[g].items.size(); ++i)
-      if (m.groups[g].items[i].window == window) {
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        return true;
-      }
-  return false;
-}
-
 using CasEndToEnd = CasTest;
 
 TEST_F(CasEndToEnd, RightStepsAPersonalityAndAHeadArrowPressSaysTheNewHead) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
   std::vector<std::string> heads;
   for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
   cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
@@ -147,13 +96,7 @@ TEST_F(CasEndToEnd, RightStepsAPersonalityAndAHeadArrowPressSaysTheNewHead) {
     w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
   const uint32_t widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
   w_.SetActive(s.screen);
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
 
   uint64_t now = 200000;
   auto tick = [&](uint64_t ms) {
@@ -164,20 +107,20 @@ TEST_F(CasEndToEnd, RightStepsAPersonalityAndAHeadArrowPressSaysTheNewHead) {
   };
   tick(0);
   tick(360);
-  ASSERT_TRUE(FocusOn(widget));
+  ASSERT_TRUE(FocusWindowItem(widget));
   w_.ClearPresses();
   Press(VK_RIGHT);
   EXPECT_EQ(PressPoints(), (std::vector<std::pair<int32_t, int32_t>>{{99, 10}}));
   EXPECT_TRUE(WaitForHostLog(mod.path(), "5 points left"));
 
-  ASSERT_TRUE(FocusOn(s.head_arrows[1]));
+  ASSERT_TRUE(FocusWindowItem(s.head_arrows[1]));
   Press(VK_RETURN);
   // the game redraws the head a tick later; the words come with the tick's follow-up
   for (int i = 0; i < 5; ++i) tick(30);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: head 3 of 12: brown hair, short"));
   KR_Shutdown();
   ClearClockForTests();
-  EndStartedHosts();
+  EndStartedHosts(0);
 }
 
 }  // namespace

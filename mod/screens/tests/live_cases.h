@@ -36,6 +36,7 @@
 #include "mod/screens/navigator.h"
 #include "mod/screens/page_turns.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 
 namespace live_cases {
 
@@ -876,18 +877,7 @@ class Pages : public Live {
     Tick(360);
     ClearSpoken();
   }
-  bool FocusOn(uint32_t window) {
-    const ScreenModel& m = Navigator();
-    for (size_t g = 0; g < m.groups.size(); ++g) {
-      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
-        if (m.groups[g].items[i].window != window) continue;
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        ClearSpoken();
-        return true;
-      }
-    }
-    return false;
-  }
+  bool FocusOn(uint32_t window) { return FocusWindowItem(window, &ClearSpoken); }
   uint32_t FocusedWindow() {
     const ScreenItem* item = FocusedItem();
     return item == nullptr ? 0 : item->window;

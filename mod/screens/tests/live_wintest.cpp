@@ -3,21 +3,14 @@
 // started, so spoken lines wait in its queue.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/core/text/language.h"
 #include "mod/screens/tests/live_cases.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace live_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 const char* EAcuteByte() { return "\xE9"; }
 std::string TypedEAcute() { return "\xC3\xA9"; }
@@ -30,22 +23,7 @@ std::string Hiragana() { return "\xE3\x81\x82"; }
 
 namespace {
 
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-}
-
-bool Offer(uint32_t message, uintptr_t word) {
-  intptr_t result = 0;
-  return KR_OnMessage(nullptr, message, word, kOwnModifierState, &result) == 1;
-}
+bool Offer(uint32_t message, uintptr_t word) { return OfferMessage(message, word) == 1; }
 
 void OfferKey(uint32_t vk, char typed = 0) {
   Offer(kKeyDown, vk);
@@ -57,14 +35,7 @@ using LiveMessageExport = LiveKeys;
 
 TEST_F(LiveMessageExport, SearchAndCameraKeysReachTheSpeechHost) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   InstallCameraFakes();
   Tick(0);
   KR_OnTick();

@@ -22,6 +22,7 @@
 #include "mod/screens/groups.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 
 namespace nav_cases {
 
@@ -169,17 +170,10 @@ class NavigatorTest : public ::testing::Test {
   }
   uint32_t Screen(const char* cls) { return w_.NewWindow(cls, w_.root()); }
   uint32_t Win(const char* cls, uint32_t parent, const char* text = "", FakeRect rect = {}) {
-    const uint32_t w = w_.NewWindow(cls, parent);
-    if (*text != 0) w_.SetText(w, text);
-    w_.SetRect(w, rect);
-    return w;
+    return PlacedWindow(w_, cls, parent, text, rect);
   }
   // A static text: the game keeps its words in the name field.
-  uint32_t Text(uint32_t parent, const char* words, FakeRect rect) {
-    const uint32_t w = Win("cTSWinText", parent, "", rect);
-    w_.SetName(w, words);
-    return w;
-  }
+  uint32_t Text(uint32_t parent, const char* words, FakeRect rect) { return TextLabel(w_, parent, words, rect); }
   // Buttons in one row, 50 wide, left to right.
   std::vector<uint32_t> Buttons(uint32_t parent, const std::vector<const char*>& labels, int32_t top = 10) {
     std::vector<uint32_t> made;

@@ -3,36 +3,16 @@
 // case starts it with a copy of the speech host.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/navigator_cases.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace nav_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 
 namespace {
-
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    TerminateProcess(process, 99);
-    WaitForSingleObject(process, 5000);
-    CloseHandle(process);
-  }
-}
 
 int HostLogIndex(const std::vector<std::string>& lines, const std::string& line) {
   for (size_t i = 0; i < lines.size(); ++i)
@@ -44,14 +24,7 @@ using Entry = NavigatorTest;
 
 TEST_F(Entry, TheTickExportSettlesAndSpeaksADialogOnlyAfterTheQuietTime) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
 
   const uint32_t dialog = Screen("cTSWinDlg");
   Text(dialog, "Quit the game?", {10, 0, 200, 10});
@@ -68,7 +41,7 @@ TEST_F(Entry, TheTickExportSettlesAndSpeaksADialogOnlyAfterTheQuietTime) {
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: Yes, button"));
   KR_Shutdown();
   const std::vector<std::string> lines = ReadHostLog(mod.path());
-  EndStartedHosts();
+  EndStartedHosts(0);
 
   const int label = HostLogIndex(lines, "Spoke: Quit the game?");
   const int focus = HostLogIndex(lines, "Spoke: Yes, button");

@@ -2,8 +2,8 @@
 // and the real exception guard; and the entry tick that keeps the game active.
 #include <windows.h>
 
-#include "mod/core/entry.h"
 #include "mod/screens/tests/screens_cases.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace screens_cases {
@@ -21,11 +21,7 @@ class ForceActive : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    host_.record().mod_folder = mod_.path().c_str();
-    host_.record().supported = 1;
-    host_.record().exe_sha256 = "";
-    host_.record().reloaded = 1;
-    host_.record().game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+    FillFakeGameRecord(host_.record(), mod_.path());
   }
   void TearDown() override {
     if (started_) KR_Shutdown();

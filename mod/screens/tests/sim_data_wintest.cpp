@@ -3,20 +3,13 @@
 // started, so spoken lines wait in its queue.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/sim_data_cases.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace sim_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 
 void SetNeighborhoodNumber(const std::string& number) {
@@ -36,39 +29,17 @@ namespace {
 
 constexpr uint32_t kKeyDown = 0x0100;
 constexpr uint32_t kKeyUp = 0x0101;
-constexpr intptr_t kOwnModifierState = 1 << 25;
 constexpr uint32_t kDownKey = 0x28;
 constexpr uint32_t kEnterKey = 0x0D;
 constexpr uint32_t kEscapeKey = 0x1B;
 
 void OfferKey(uint32_t vk) {
-  intptr_t result = 0;
-  KR_OnMessage(nullptr, kKeyDown, vk, kOwnModifierState, &result);
-  KR_OnMessage(nullptr, kKeyUp, vk, kOwnModifierState, &result);
-}
-
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
+  OfferMessage(kKeyDown, vk);
+  OfferMessage(kKeyUp, vk);
 }
 
 TEST_F(SimData, DownEnterAndEscapeOnAPieMenuThroughTheMessageExport) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-
   constexpr uint64_t kStart = 1000000;
   auto tick_at = [](uint64_t ms) {
     SetClockForTests(kStart + ms);
@@ -85,7 +56,7 @@ TEST_F(SimData, DownEnterAndEscapeOnAPieMenuThroughTheMessageExport) {
     if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
   sims_.Sim(1).person = ann;
   sims_.Sim(2).name = "Bob";
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   Neighbours().selected_person = [] { return ann; };
   Check();
   pies_.SetReturnWindow(live);

@@ -23,6 +23,7 @@
 #include "mod/screens/lot_search.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 #include "mod/screens/text_echo.h"
 
 namespace field_cases {
@@ -97,16 +98,9 @@ class FieldTest : public ::testing::Test {
     TickUi();
   }
   uint32_t Win(const char* cls, uint32_t parent, const char* text, FakeRect rect) {
-    const uint32_t w = w_.NewWindow(cls, parent);
-    if (*text != 0) w_.SetText(w, text);
-    w_.SetRect(w, rect);
-    return w;
+    return PlacedWindow(w_, cls, parent, text, rect);
   }
-  uint32_t Label(uint32_t parent, const char* words, FakeRect rect) {
-    const uint32_t w = Win("cTSWinText", parent, "", rect);
-    w_.SetName(w, words);
-    return w;
-  }
+  uint32_t Label(uint32_t parent, const char* words, FakeRect rect) { return TextLabel(w_, parent, words, rect); }
   // A field made active through the window manager, as the game does.
   uint32_t ActiveField(const std::string& bytes, int32_t caret) {
     const uint32_t field = fields_.NewField(w_.root(), bytes, caret);
@@ -119,18 +113,7 @@ class FieldTest : public ::testing::Test {
     Tick(360);
     ClearSpoken();
   }
-  bool FocusOn(uint32_t window) {
-    const ScreenModel& m = Navigator();
-    for (size_t g = 0; g < m.groups.size(); ++g) {
-      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
-        if (m.groups[g].items[i].window != window) continue;
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        ClearSpoken();
-        return true;
-      }
-    }
-    return false;
-  }
+  bool FocusOn(uint32_t window) { return FocusWindowItem(window, &ClearSpoken); }
 
   FakeGame game_;
   CapturedHost host_;

@@ -4,21 +4,14 @@
 // of the speech host.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/core/text/language.h"
 #include "mod/screens/tests/text_fields_cases.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace field_cases {
 
-Lines SpokenTexts() {
-  Lines texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+Lines SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 bool UseDoubleByteCodePage() {
   SetLanguage(11, "test");
@@ -29,18 +22,6 @@ std::string HiraganaA() { return "\xE3\x81\x82"; }
 std::string HiraganaI() { return "\xE3\x81\x84"; }
 
 namespace {
-
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-}
 
 // The host's last spoken lines, as many as expected, once they are those (or
 // when the time is up); the screen's own lines come before them.
@@ -61,10 +42,7 @@ Lines HostSpokeLast(const std::wstring& folder, const Lines& expected) {
 class FieldMessageExport : public EchoKeys {
  protected:
   // The game's window procedure gets what the mod's message export leaves.
-  bool Offer(uint32_t message, uintptr_t word) {
-    intptr_t result = 0;
-    return KR_OnMessage(nullptr, message, word, kOwnModifiers, &result) == 1;
-  }
+  bool Offer(uint32_t message, uintptr_t word) { return OfferMessage(message, word) == 1; }
   void OfferKey(uint32_t vk, char typed = 0) {
     if (!Offer(kWmKeyDown, vk)) fields_.GameKey(vk, ctrl_);
     if (typed != 0 && !Offer(kWmChar, static_cast<uint8_t>(typed))) fields_.GameChar(static_cast<uint8_t>(typed));
@@ -78,14 +56,7 @@ class FieldMessageExport : public EchoKeys {
 
 TEST_F(FieldMessageExport, TypingAndCaretKeysReachTheSpeechHost) {
   TempFolder mod;
-  ASSERT_TRUE(InstallSpeechHost(mod.path()));
-  HostRecord& record = host_.record();
-  record.mod_folder = mod.path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-  ASSERT_EQ(KR_Init(&record), 1);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
 
   const NameScreen s = MakeNameScreen();
   w_.SetActive(s.screen);

@@ -33,6 +33,7 @@
 #include "mod/screens/item_details.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
+#include "mod/screens/tests/screen_fixture.h"
 #include "mod/screens/travel_screens.h"
 
 namespace travel_cases {
@@ -498,18 +499,7 @@ class TravelEndToEnd : public TravelTest {
       if (!g.items.empty() && g.items[0].kind == kItemLotButton) return &g;
     return nullptr;
   }
-  bool FocusOn(uint32_t window) {
-    const ScreenModel& m = Navigator();
-    for (size_t g = 0; g < m.groups.size(); ++g) {
-      for (size_t i = 0; i < m.groups[g].items.size(); ++i) {
-        if (m.groups[g].items[i].window != window) continue;
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        ClearSpoken();
-        return true;
-      }
-    }
-    return false;
-  }
+  bool FocusOn(uint32_t window) { return FocusWindowItem(window, &ClearSpoken); }
 
   uint64_t now_ = 0;
 };

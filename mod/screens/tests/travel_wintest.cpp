@@ -1,17 +1,12 @@
 // The travel screens under Wine: real pages below 4 GiB and the real exception
 // guard, so a fault inside the lot card's Fill is a real one. The speech client is
 // not started: spoken lines wait in its queue.
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/travel_cases.h"
+#include "win/core_over_fake_game.h"
 
 namespace travel_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 
 namespace {

@@ -4,41 +4,19 @@
 // core's exports.
 #include <windows.h>
 
-#include "mod/core/entry.h"
-#include "mod/core/speech/speech_client.h"
 #include "mod/screens/tests/tutorial_cases.h"
-#include "win/speech_host.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace tutorial_cases {
 
-std::vector<std::string> SpokenTexts() {
-  std::vector<std::string> texts;
-  for (const std::string& line : WaitingSpeechLines())
-    if (line.compare(0, 4, "say ") == 0 && line.size() >= 7) texts.push_back(line.substr(6, line.size() - 7));
-  return texts;
-}
+std::vector<std::string> SpokenTexts() { return QueuedSpokenTexts(); }
 void ClearSpoken() { ClearSpeechQueue(); }
 
 namespace {
 
-void EndStartedHosts() {
-  const std::string mark = "started Vocadell (pid ";
-  for (const std::string& line : LogCapture::Snapshot()) {
-    const size_t at = line.find(mark);
-    if (at == std::string::npos) continue;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
-    if (process == nullptr) continue;
-    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-}
-
 // 1: the core kept the message from the game.
-int Offer(uint32_t message, uintptr_t word) {
-  intptr_t result = 0;
-  return KR_OnMessage(nullptr, message, word, kOwnModifierState, &result);
-}
+int Offer(uint32_t message, uintptr_t word) { return OfferMessage(message, word); }
 
 int OfferKey(uint32_t vk) {
   const int taken = Offer(kKeyDown, vk);
@@ -48,16 +26,7 @@ int OfferKey(uint32_t vk) {
 
 class TutorialExports : public Tutorial {
  protected:
-  bool StartCore(const std::wstring& folder) {
-    if (!InstallSpeechHost(folder)) return false;
-    HostRecord& record = host_.record();
-    record.mod_folder = folder.c_str();
-    record.supported = 1;
-    record.exe_sha256 = "";
-    record.reloaded = 1;
-    record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
-    return KR_Init(&record) == 1;
-  }
+  bool StartCore(const std::wstring& folder) { return StartCoreOverFakeGame(host_.record(), folder); }
   void CoreTick(uint64_t ms) {
     now_ += ms;
     SetClockForTests(kStart + now_);

@@ -18,6 +18,7 @@
 #include "mod/screens/groups.h"
 #include "mod/screens/screen_neighbours.h"
 #include "mod/screens/tests/model_listing.h"
+#include "mod/screens/tests/screen_fixture.h"
 #include "mod/screens/window_walker.h"
 
 namespace screens_cases {
@@ -83,10 +84,7 @@ class WalkerTest : public ::testing::Test {
   void TearDown() override { RestoreScreenNeighbours(); }
 
   uint32_t Win(const char* cls, uint32_t parent, const char* text = "", FakeRect rect = {}) {
-    const uint32_t w = w_.NewWindow(cls, parent);
-    if (*text != 0) w_.SetText(w, text);
-    w_.SetRect(w, rect);
-    return w;
+    return PlacedWindow(w_, cls, parent, text, rect);
   }
   uint32_t Screen(const char* cls) { return w_.NewWindow(cls, w_.root()); }
   // The items of one window's walk, as the screen's walk makes them for a child.

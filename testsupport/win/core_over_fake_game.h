@@ -1,0 +1,64 @@
+// The core started through its exports over the fake game, with a copy of the
+// speech host in a test's mod folder; keys offered through the message export, the
+// lines the speech client queued, and the clean-up of the hosts the core started.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fakegame/fake_game.h"
+#include "log_capture.h"
+#include "mod/core/entry.h"
+#include "mod/core/host_record.h"
+#include "mod/core/speech/speech_client.h"
+#include "said_texts.h"
+#include "win/speech_host.h"
+
+// The texts of the "say" lines waiting in the speech client's queue: the client is
+// not started in most cases, so nothing empties it but the test.
+inline std::vector<std::string> QueuedSpokenTexts() { return SaidTexts(WaitingSpeechLines()); }
+
+// The record the loader hands the core for a supported game loaded at the fake
+// game's image; the folder must outlive the core's start.
+inline void FillFakeGameRecord(HostRecord& record, const std::wstring& folder) {
+  record.mod_folder = folder.c_str();
+  record.supported = 1;
+  record.exe_sha256 = "";
+  record.reloaded = 1;
+  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+}
+
+// A copy of the speech host in the folder, then KR_Init over the fake game; false
+// when either failed.
+inline bool StartCoreOverFakeGame(HostRecord& record, const std::wstring& folder) {
+  if (!InstallSpeechHost(folder)) return false;
+  FillFakeGameRecord(record, folder);
+  return KR_Init(&record) == 1;
+}
+
+// KR_OnMessage's answer (1: the core kept the message from the game) for a message
+// that carries its own modifier state (bit 25), as the tests' messages do.
+inline int OfferMessage(uint32_t message, uintptr_t word, intptr_t* result = nullptr) {
+  intptr_t ignored = 0;
+  return KR_OnMessage(nullptr, message, word, intptr_t{1} << 25, result != nullptr ? result : &ignored);
+}
+
+// Ends the speech hosts the core logged as started, so none outlives its test: each
+// gets grace_ms to close on its own after KR_Shutdown, then is terminated.
+inline void EndStartedHosts(DWORD grace_ms = 5000) {
+  const std::string mark = "started Vocadell (pid ";
+  for (const std::string& line : LogCapture::Snapshot()) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(line.substr(at + mark.size())));
+    if (process == nullptr) continue;
+    if (WaitForSingleObject(process, grace_ms) != WAIT_OBJECT_0) {
+      TerminateProcess(process, 99);
+      WaitForSingleObject(process, 5000);
+    }
+    CloseHandle(process);
+  }
+}
