@@ -859,8 +859,8 @@ TEST_F(LiveKeys, ControlRCyclesTheFilterOnlyWithTheMoveTool) {
 
 // ---- the lot browser's current thing, through the default tables ----
 
-// The things of the lot as the game model lists them, with the keys and the
-// screens' reach into the lot browser left as the defaults set them.
+// The lot's things as the game model lists them; the keys, and what the screens
+// reach of the lot browser, the look of a Sim and the walk, as the defaults set them.
 class CurrentThing : public LotSearchOverThings {
  protected:
   void SetUp() override {
@@ -944,8 +944,7 @@ TEST_F(CurrentThing, ControlEnterWalksToTheFocusedThingElseLeavesTheKey) {
 }
 
 // Control+Shift+E tells the look of the Sim in focus in the lot's lists, and of
-// the selected Sim when the focus is on anything else; the details of a Sim's item
-// carry the same look.
+// the selected Sim when the focus is on any other thing.
 TEST_F(CurrentThing, ControlShiftEDescribesTheFocusedSimElseTheSelectedOne) {
   Thing("Sofa", 12, 2);
   Show();
