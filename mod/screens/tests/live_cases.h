@@ -729,6 +729,14 @@ TEST_F(LotSearchOverThings, EnterOpensAnAlikeGroupOrTheThingsMenu) {
   ASSERT_NE(FocusedItem(), nullptr);
   ActivateFocused();
   EXPECT_EQ(objects_.menu_calls().size(), 1u) << "two chairs open as a group, not a menu";
+  // The group lists both chairs, each with its own menu.
+  ASSERT_NE(FocusedItem(), nullptr);
+  const ScreenGroup& group = Navigator().groups[static_cast<size_t>(Navigator().focused_group)];
+  ASSERT_EQ(group.items.size(), 2u);
+  for (const ScreenItem& item : group.items) EXPECT_EQ(item.label.rfind("Chair, ", 0), 0u) << item.label;
+  ActivateFocused();
+  ASSERT_EQ(objects_.menu_calls().size(), 2u);
+  EXPECT_EQ(objects_.menu_calls().back().object_id, static_cast<uint32_t>(FocusedItem()->index));
   CancelLotSearch();
 }
 
