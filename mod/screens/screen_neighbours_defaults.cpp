@@ -42,7 +42,7 @@ void SetActivationDefaults(ScreenNeighbours& t) {
   t.step_personality = [](uint32_t window, int32_t delta) { StepPersonality(window, delta); };
   // the value picker being changed is the focused item
   t.personality_points_left = [] { return PersonalityPointsLeft(FocusedItemWindow()); };
-  t.object_item_detail_lines = [](int32_t) { return std::vector<std::string>{}; };
+  t.object_item_detail_lines = &ObjectItemDetailLines;
   t.product_details = &ProductDetails;
   t.house_plan_text = &HousePlanText;
   t.game_string = &GameString;

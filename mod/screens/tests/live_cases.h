@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -630,7 +631,7 @@ class LotSearchOverThings : public Live {
     Live::TearDown();
   }
   // name: in the game's code page.
-  void Thing(const std::string& name, int32_t tile_x, int32_t tile_y) {
+  uint32_t Thing(const std::string& name, int32_t tile_x, int32_t tile_y) {
     auto known = definitions_.find(name);
     if (known == definitions_.end()) {
       const uint32_t definition = objects_.Definition(
@@ -643,7 +644,7 @@ class LotSearchOverThings : public Live {
     spec.x = tile_x * 16 + 8;
     spec.y = tile_y * 16 + 8;
     spec.level = 1;
-    objects_.Add(spec);
+    return objects_.Add(spec);
   }
   void Type(const std::string& bytes) {
     for (char c : bytes) TypeIntoSearch(static_cast<uint8_t>(c));
@@ -729,6 +730,14 @@ TEST_F(LotSearchOverThings, EnterOpensAnAlikeGroupOrTheThingsMenu) {
   ASSERT_NE(FocusedItem(), nullptr);
   ActivateFocused();
   EXPECT_EQ(objects_.menu_calls().size(), 1u) << "two chairs open as a group, not a menu";
+  // The group lists both chairs, each with its own menu.
+  ASSERT_NE(FocusedItem(), nullptr);
+  const ScreenGroup& group = Navigator().groups[static_cast<size_t>(Navigator().focused_group)];
+  ASSERT_EQ(group.items.size(), 2u);
+  for (const ScreenItem& item : group.items) EXPECT_EQ(item.label.rfind("Chair, ", 0), 0u) << item.label;
+  ActivateFocused();
+  ASSERT_EQ(objects_.menu_calls().size(), 2u);
+  EXPECT_EQ(objects_.menu_calls().back().object_id, static_cast<uint32_t>(FocusedItem()->index));
   CancelLotSearch();
 }
 
@@ -761,6 +770,29 @@ constexpr intptr_t kOwnModifierState = 1 << 25;
 constexpr uint32_t kShiftKey = 0x10;
 constexpr uint32_t kControlKey = 0x11;
 
+inline bool Send(uint32_t message, uintptr_t word) {
+  return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifierState);
+}
+// Whether the mod took the key's down.
+inline bool Key(uint32_t vk) {
+  const bool taken = Send(kKeyDown, vk);
+  Send(kKeyUp, vk);
+  return taken;
+}
+inline void Typed(uint32_t vk, char c) {
+  Send(kKeyDown, vk);
+  Send(kChar, static_cast<uint8_t>(c));
+  Send(kKeyUp, vk);
+}
+inline bool WithControl(uint32_t vk, bool shift = false) {
+  Send(kKeyDown, kControlKey);
+  if (shift) Send(kKeyDown, kShiftKey);
+  const bool taken = Key(vk);
+  if (shift) Send(kKeyUp, kShiftKey);
+  Send(kKeyUp, kControlKey);
+  return taken;
+}
+
 class LiveKeys : public Search {
  protected:
   void SetUp() override {
@@ -771,25 +803,6 @@ class LiveKeys : public Search {
   void TearDown() override {
     ResetKeyboardState();
     Search::TearDown();
-  }
-  static bool Send(uint32_t message, uintptr_t word) {
-    return DispatchRoutedMessage(RouteMessage(message), word, kOwnModifierState);
-  }
-  static void Key(uint32_t vk) {
-    Send(kKeyDown, vk);
-    Send(kKeyUp, vk);
-  }
-  static void Typed(uint32_t vk, char c) {
-    Send(kKeyDown, vk);
-    Send(kChar, static_cast<uint8_t>(c));
-    Send(kKeyUp, vk);
-  }
-  static void WithControl(uint32_t vk, bool shift = false) {
-    Send(kKeyDown, kControlKey);
-    if (shift) Send(kKeyDown, kShiftKey);
-    Key(vk);
-    if (shift) Send(kKeyUp, kShiftKey);
-    Send(kKeyUp, kControlKey);
   }
 };
 
@@ -851,6 +864,162 @@ TEST_F(LiveKeys, ControlRCyclesTheFilterOnlyWithTheMoveTool) {
   WithControl('R');
   EXPECT_EQ(RoomFilterIndex(), 1);
   EXPECT_EQ(SpokenTexts().back(), "only products for: kitchen");
+}
+
+// ---- the lot browser's current thing, through the default tables ----
+
+// The lot's things as the game model lists them; the keys, and what the screens
+// reach of the lot browser, the look of a Sim and the walk, as the defaults set them.
+class CurrentThing : public LotSearchOverThings {
+ protected:
+  void SetUp() override {
+    LotSearchOverThings::SetUp();
+    const ScreenNeighbours scripted = Neighbours();
+    RestoreScreenNeighbours();
+    const auto walk = Neighbours().walk_to_current_object;
+    Neighbours() = scripted;
+    Neighbours().walk_to_current_object = walk;
+    RestoreKeyHandlers();
+    ResetKeyboardState();
+    ModelNeighbours& m = GameModelNeighbours();
+    m.neighbor_name_cached = [](int32_t id) {
+      auto it = Scripted().names.find(id);
+      return it == Scripted().names.end() ? std::string() : it->second;
+    };
+    m.describe_appearance = [](const std::string& key) {
+      return std::string(key == "c008ma" ? "dark curly hair" : key == "b003fa" ? "blue overalls" : "");
+    };
+    // Ann and Bob are listed as persons; Bob's kind has look strings (set 200):
+    // body second, head third.
+    for (uint32_t person : {ann_, bob_}) objects_.SetAttribute(game_.ReadU32(person + 288), kKindWord, 2);
+    objects_.SetStrings(game_.ReadU32(bob_ + 288), 200, kStrTag, {"skin=dark", "body=b003fa", "head=c008ma"});
+    objects_.SetCurrentTool(objects_.NewTool(objects_.picker_class));
+  }
+  void TearDown() override {
+    ResetKeyboardState();
+    LotSearchOverThings::TearDown();
+  }
+  // The thing the search found stays focused with the search ended.
+  void FocusFound(const std::string& typed) {
+    Search(typed);
+    EndLotSearch();
+    ClearSpoken();
+  }
+  static constexpr uint32_t kStrTag = 0x53545223;
+  static constexpr uint32_t kEnterKey = 0x0D;
+  static constexpr uint32_t kEKey = 'E';
+};
+
+// Control+Enter sends the selected Sim to the thing in focus by a click on its
+// spot; with no thing current, or one that has gone, the key is the game's.
+TEST_F(CurrentThing, ControlEnterWalksToTheFocusedThingElseLeavesTheKey) {
+  const uint32_t sofa = Thing("Sofa", 12, 2);
+  Thing("Lamp", 3, 3);
+  Show();
+  enum class Before { kNothing, kFound, kFoundAndSearching, kFoundAndGone };
+  struct Case {
+    const char* name;
+    Before before;
+    bool taken;
+  } cases[] = {
+      {"no thing current", Before::kNothing, false},
+      {"the sofa focused", Before::kFound, true},
+      {"the sofa a result of the open search", Before::kFoundAndSearching, true},
+      {"the sofa gone from the lot", Before::kFoundAndGone, false},
+  };
+  for (const Case& c : cases) {
+    const size_t calls = objects_.menu_calls().size();
+    if (c.before == Before::kFoundAndSearching) {
+      Search("sofa");
+      ClearSpoken();
+    } else if (c.before != Before::kNothing) {
+      FocusFound("sofa");
+    }
+    if (c.before == Before::kFoundAndGone) objects_.Remove(sofa);
+    EXPECT_EQ(WithControl(kEnterKey), c.taken) << c.name;
+    if (!c.taken) {
+      EXPECT_EQ(objects_.menu_calls().size(), calls) << c.name;
+      EXPECT_TRUE(SpokenTexts().empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(objects_.menu_calls().size(), calls + 1) << c.name;
+    const FakeMenuCall& walk = objects_.menu_calls().back();
+    EXPECT_EQ(walk.object_id, 0u) << c.name << ": a walk clicks the spot, not the thing";
+    EXPECT_EQ(walk.a, 12u * 16 + 8) << c.name;
+    EXPECT_EQ(walk.b, 2u * 16 + 8) << c.name;
+    EXPECT_EQ(SpokenTexts(), Lines{"walking there"}) << c.name;
+    CancelLotSearch();
+  }
+}
+
+// Control+Shift+E tells the look of the Sim in focus in the lot's lists, and of
+// the selected Sim when the focus is on any other thing.
+TEST_F(CurrentThing, ControlShiftEDescribesTheFocusedSimElseTheSelectedOne) {
+  Thing("Sofa", 12, 2);
+  Show();
+  struct Case {
+    const char* typed;
+    std::string spoken;
+  } cases[] = {
+      {"bob", "Bob. head: dark curly hair. body: blue overalls"},
+      {"sofa", "Ann: the mod has no description of this look"},
+  };
+  for (const Case& c : cases) {
+    FocusFound(c.typed);
+    EXPECT_TRUE(WithControl(kEKey, true)) << c.typed;
+    EXPECT_EQ(SpokenTexts(), Lines{c.spoken}) << c.typed;
+    CancelLotSearch();
+  }
+}
+
+// The details list of a thing's item is the lot browser's own: an alike group's
+// count and how to open it, a Sim's look, a single thing's name first.
+TEST_F(CurrentThing, AThingsDetailsAreTheBrowsersLines) {
+  Thing("Chair", 1, 1);
+  Thing("Chair", 2, 1);
+  Thing("Sofa", 12, 2);
+  Show();
+  struct Case {
+    const char* typed;
+    Lines first;         // the details begin so
+    std::string within;  // and hold this line
+  } cases[] = {
+      {"chair", {"Chair, 2 alike", "Enter lists them one by one"}, ""},
+      {"bob", {"Bob"}, "head: dark curly hair"},
+      {"sofa", {"Sofa"}, ""},
+  };
+  for (const Case& c : cases) {
+    FocusFound(c.typed);
+    const Lines& details = CurrentReviewLists().lists[kDetailsList].lines;
+    ASSERT_GE(details.size(), c.first.size() + 1) << c.typed;
+    EXPECT_EQ(Lines(details.begin(), details.begin() + static_cast<ptrdiff_t>(c.first.size())), c.first) << c.typed;
+    if (!c.within.empty()) {
+      EXPECT_NE(std::find(details.begin(), details.end(), c.within), details.end()) << c.typed;
+    }
+    EXPECT_EQ(details.back().rfind("1 of 1", 0), 0u) << details.back();
+    CancelLotSearch();
+  }
+}
+
+// Paging back to the kind already open returns to the thing last focused there,
+// not to the first of the list.
+TEST_F(CurrentThing, PagingBackToTheOpenKindRefocusesTheCurrentThing) {
+  Thing("Sofa", 12, 2);
+  Show();
+  PageLotThings(0, 1);  // the first kind: the Sims, Ann nearest
+  ASSERT_NE(FocusedItem(), nullptr);
+  ASSERT_EQ(FocusedItem()->kind, kItemLotThing);
+  EXPECT_EQ(FocusedItem()->label.rfind("Ann", 0), 0u) << FocusedItem()->label;
+  MoveInGroup(1);
+  ASSERT_EQ(FocusedItem()->label.rfind("Bob", 0), 0u) << FocusedItem()->label;
+  const int32_t bob = FocusedItem()->index;
+  EXPECT_EQ(CurrentLotObjectId(), bob);
+  const int32_t things = Navigator().focused_group;
+  CycleGroup(1);
+  ASSERT_NE(Navigator().focused_group, things);
+  PageLotThings(0, 1);
+  ASSERT_NE(FocusedItem(), nullptr);
+  EXPECT_EQ(FocusedItem()->index, bob) << FocusedItem()->label;
 }
 
 // ---- page turns and the room filter ----

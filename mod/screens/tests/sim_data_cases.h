@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fakegame/fake_game.h"
+#include "fakegame/fake_house.h"
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_sims.h"
@@ -617,6 +618,51 @@ TEST_F(SimData, TheLiveViewsPeoplePanelWalksIntoItsKinds) {
           EXPECT_EQ(DescribeItem(item).rfind(l.starts, 0), 0u) << DescribeItem(item);
         }
     EXPECT_TRUE(found) << l.starts;
+  }
+}
+
+// The house panel's five rating rows read the game's own house statistics: each
+// row its own score, tenthed; a faulting score leaves every row its bare label.
+TEST_F(SimData, TheHousePanelsRatingRowsReadTheGamesScores) {
+  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
+  const uint32_t people = w_.NewControlPanel(live, "cWinPeople");
+  const uint32_t house = w_.NewWindow("cWinSubpanelHouse", people);
+  const char* const labels[] = {"Size", "Furnishings", "Yard", "Upkeep", "Layout"};
+  std::vector<uint32_t> rows;
+  for (int32_t i = 0; i < 5; ++i) {
+    const uint32_t row = w_.NewWindow("cTSWinBtn", house);
+    w_.SetRect(row, {10, 400 + 30 * i, 120, 425 + 30 * i});
+    w_.SetText(row, labels[i]);
+    rows.push_back(row);
+  }
+  w_.SetU32(house, 304, Array({rows[0], rows[1], rows[2], rows[3], rows[4], 0, 0, 0, 0}));
+  for (const FakeSignature& s : FakeSignatures())
+    if (s.name.find("HouseStats") != std::string::npos) g_.WriteSignature(s.row);
+  Check();
+  FakeHouse house_stats(g_);
+  house_stats.InstallRatings();
+  const int32_t scores[] = {70, 35, 100, 0, 59};
+  for (int i = 0; i < 5; ++i) house_stats.scores[i] = scores[i];
+
+  auto described = [&] {
+    std::map<uint32_t, std::string> lines;
+    for (const ScreenGroup& g : CollectWindowItems(live).groups)
+      for (const ScreenItem& item : g.items)
+        if (item.kind == kItemHouseRating) lines[item.window] = DescribeItem(item);
+    return lines;
+  };
+  struct Case {
+    int fault_score;
+    const char* lines[5];
+  } cases[] = {
+      {-1, {"Size, 7 of 10", "Furnishings, 3 of 10", "Yard, 10 of 10", "Upkeep, 0 of 10", "Layout, 5 of 10"}},
+      {3, {"Size", "Furnishings", "Yard", "Upkeep", "Layout"}},
+  };
+  for (const Case& c : cases) {
+    house_stats.fault_score = c.fault_score;
+    const std::map<uint32_t, std::string> lines = described();
+    ASSERT_EQ(lines.size(), 5u) << c.fault_score;
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(lines.at(rows[i]), c.lines[i]) << c.fault_score;
   }
 }
 
