@@ -15,6 +15,11 @@ using GuardedBody = void (*)(void* context);
 // ended it, with the exception code in *exception_code when given.
 bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code = nullptr);
 
+// RunGuarded for a body that enters no detour (a plain copy of game memory): the
+// keeper's state cannot change inside it, so the guard neither saves nor restores
+// it. Game reads go through here by the thousand on a window walk.
+bool RunGuardedLeaf(GuardedBody body, void* context, uint32_t* exception_code = nullptr);
+
 template <class F>
 bool Guarded(F&& body, uint32_t* exception_code = nullptr) {
   using Body = std::remove_reference_t<F>;

@@ -71,10 +71,16 @@ GuardRuntime::GuardRuntime() {
 
 }  // namespace
 
-__attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code) {
+namespace {
+
+// The keeper's save reads a thread-local, a locked lookup in this runtime: leaf
+// bodies, which cannot change what it keeps, skip it.
+__attribute__((noinline)) bool RunGuardedKeeping(GuardedBody body, void* context, uint32_t* exception_code,
+                                                 bool keep) {
   GuardFrame frame{};
   frame.previous = TopFrame();
-  frame.kept = g_keeper_save != nullptr ? g_keeper_save() : 0;
+  const bool kept = keep && g_keeper_save != nullptr;
+  frame.kept = kept ? g_keeper_save() : 0;
   if (__builtin_setjmp(frame.jump) == 0) {
     TlsSetValue(g_guard.tls, &frame);
     body(context);
@@ -84,9 +90,19 @@ __attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint3
   TlsSetValue(g_guard.tls, frame.previous);
   // The frames jumped over were not unwound: what they would have put back on
   // their way out is put back here.
-  if (g_keeper_restore != nullptr) g_keeper_restore(frame.kept);
+  if (kept && g_keeper_restore != nullptr) g_keeper_restore(frame.kept);
   if (exception_code != nullptr) *exception_code = frame.code;
   return false;
+}
+
+}  // namespace
+
+bool RunGuarded(GuardedBody body, void* context, uint32_t* exception_code) {
+  return RunGuardedKeeping(body, context, exception_code, true);
+}
+
+bool RunGuardedLeaf(GuardedBody body, void* context, uint32_t* exception_code) {
+  return RunGuardedKeeping(body, context, exception_code, false);
 }
 
 #else
@@ -137,6 +153,11 @@ __attribute__((noinline)) bool RunGuarded(GuardedBody body, void* context, uint3
   }
   if (exception_code != nullptr) *exception_code = frame.code;
   return false;
+}
+
+// No keeper here: the unwind does its work.
+bool RunGuardedLeaf(GuardedBody body, void* context, uint32_t* exception_code) {
+  return RunGuarded(body, context, exception_code);
 }
 
 namespace {

@@ -84,7 +84,15 @@ uint32_t OutfitListOffset(int32_t selector) {
   }
 }
 
-bool IsPersonalityWidget(uint32_t window) { return window != 0 && IsA(window, "cWinPersonalityWidget"); }
+namespace {
+
+// Asked of every window of a walk: one lookup per window.
+constexpr const char* kPersonalityWidgetClass[] = {"cWinPersonalityWidget"};
+ClassSet g_personality_widget{kPersonalityWidgetClass, 1, {}, 0};
+
+}  // namespace
+
+bool IsPersonalityWidget(uint32_t window) { return window != 0 && ClassSetBits(g_personality_widget, window) != 0; }
 
 bool IsPetSelectDialog(uint32_t window) { return window != 0 && IsA(window, "cWinPetSelectDlg"); }
 

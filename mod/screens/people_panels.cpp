@@ -1,6 +1,7 @@
 #include "mod/screens/people_panels.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
@@ -13,6 +14,24 @@ namespace {
 
 constexpr const char* kPeopleClass = "cWinPeople";
 constexpr const char* kButtonClass = "cTSWinBtn";
+
+// The classes ReadPeoplePanels tests on every window of a walk, bit i for name i.
+enum PanelClass : uint32_t {
+  kPeople = 1u << 0,
+  kJobPanel = 1u << 1,
+  kDogSkills = 1u << 2,
+  kCatSkills = 1u << 3,
+  kReportCard = 1u << 4,
+  kHousePanel = 1u << 5,
+  kPersonality = 1u << 6,
+  kInterest = 1u << 7,
+  kRelationship = 1u << 8,
+};
+constexpr const char* kPanelClassNames[] = {
+    kPeopleClass,        "cWinSubpanelJob", "cWinSubpanelDogSkills", "cWinSubpanelCatSkills", "cWinSubpanelReportCard",
+    "cWinSubpanelHouse", "cWinPersonality", "cWinInterest",          "cWinRelationship",
+};
+ClassSet g_panel_classes{kPanelClassNames, std::size(kPanelClassNames), {}, 0};
 
 constexpr uint32_t kPortraitsBegin = 328;
 constexpr uint32_t kPortraitsEnd = 332;
@@ -108,7 +127,9 @@ uint32_t PeoplePanelBarsWindow(uint32_t window) {
 
 bool IsPeopleBarsLabel(uint32_t window) {
   // Only the plain window class: the panel's text windows derive from it.
-  return ClassNameOf(window) == "cTSWin" && IsA(WindowParent(window), kPeopleClass) && !WindowText(window).empty();
+  const GameTypeInfo* info = TypeInfoOf(window);
+  return info != nullptr && info->class_name == "cTSWin" &&
+         (ClassSetBits(g_panel_classes, WindowParent(window)) & kPeople) != 0 && !WindowText(window).empty();
 }
 
 std::vector<uint32_t> FamilyMembersOf(uint32_t family_entry) {
@@ -196,27 +217,28 @@ bool PersonalityDescriptions(uint32_t window, std::string& first, std::string& s
 }
 
 bool ReadPeoplePanels(WindowWalk& walk, uint32_t w, bool& descend) {
-  if (IsA(w, kPeopleClass)) {
+  const uint32_t classes = ClassSetBits(g_panel_classes, w);
+  if (classes & kPeople) {
     PreassignWindows(walk, FamilyPortraits(w), kItemFamilyPortrait, kNoGroup, 0);
     PreassignWindows(walk, PeoplePanelButtons(w), kItemPanelButton, kGroupSimPanels, 1);
     const uint32_t bars = PeoplePanelBarsWindow(w);
     walk.bars_group = bars != 0 && WindowVisible(bars) ? bars : 0;
     return true;
   }
-  if (IsA(w, "cWinSubpanelJob")) {
+  if (classes & kJobPanel) {
     PreassignWindows(walk, JobPanelEntries(w), kItemJobEntry, kGroupJob, 0);
     PreassignWindows(walk, JobSkillEntries(w), kItemSkillEntry, kGroupJob, 0);
     return true;
   }
-  if (IsA(w, "cWinSubpanelDogSkills") || IsA(w, "cWinSubpanelCatSkills")) {
+  if (classes & (kDogSkills | kCatSkills)) {
     PreassignWindows(walk, PetSkillEntries(w), kItemSkillEntry, kNoGroup, 100);
     return true;
   }
-  if (IsA(w, "cWinSubpanelReportCard")) {
+  if (classes & kReportCard) {
     PreassignWindows(walk, NamedShownChildren(w), kItemRatingLine, kNoGroup, 0);
     return true;
   }
-  if (IsA(w, "cWinSubpanelHouse")) {
+  if (classes & kHousePanel) {
     const std::vector<uint32_t> children = HousePanelChildren(w);
     const size_t rows = std::min(children.size(), static_cast<size_t>(kHouseRatingRows));
     PreassignWindows(walk, std::vector<uint32_t>(children.begin(), children.begin() + static_cast<ptrdiff_t>(rows)),
@@ -232,17 +254,17 @@ bool ReadPeoplePanels(WindowWalk& walk, uint32_t w, bool& descend) {
     }
     return true;
   }
-  if (IsA(w, "cWinPersonality")) {
+  if (classes & kPersonality) {
     AddScreenItem(walk, w, kItemPersonality, WindowName(w), 0, kNoGroup);
     descend = false;
     return true;
   }
-  if (IsA(w, "cWinInterest")) {
+  if (classes & kInterest) {
     AddScreenItem(walk, w, kItemInterest, WindowText(w), 0, kNoGroup);
     descend = false;
     return true;
   }
-  if (IsA(w, "cWinRelationship")) {
+  if (classes & kRelationship) {
     AddScreenItem(walk, w, kItemRelationship, WindowText(w), 0, kNoGroup);
     descend = false;
     return true;

@@ -80,6 +80,22 @@ bool IsA(uint32_t object, const char* class_name) {
   return false;
 }
 
+uint32_t ClassSetBits(ClassSet& set, uint32_t object) {
+  if (set.generation != g_type_generation) {
+    set.by_table.clear();
+    set.generation = g_type_generation;
+  }
+  const uint32_t table = ReadPointerOr(object, 0);
+  if (table == 0) return 0;
+  const auto found = set.by_table.find(table);
+  if (found != set.by_table.end()) return found->second;
+  uint32_t bits = 0;
+  for (size_t i = 0; i < set.count && i < 32; ++i)
+    if (IsA(object, set.names[i])) bits |= 1u << i;
+  set.by_table.emplace(table, bits);
+  return bits;
+}
+
 void ClearTypeCache() {
   g_types.clear();
   ++g_type_generation;

@@ -31,6 +31,17 @@ std::string ClassNameOf(uint32_t object);
 // True when the object's class or one of its bases has exactly this name.
 bool IsA(uint32_t object, const char* class_name);
 
+// Which of a fixed list of class names (at most 32) an object is, bit i for
+// names[i] by IsA: a walk over hundreds of windows pays one guarded read and one
+// lookup per window instead of a class test per name. Emptied with the class cache.
+struct ClassSet {
+  const char* const* names;
+  size_t count;
+  std::unordered_map<uint32_t, uint32_t> by_table;
+  uint32_t generation;
+};
+uint32_t ClassSetBits(ClassSet& set, uint32_t object);
+
 // Uncached readers of the type records.
 GameTypeInfo ReadTypeInfo(uint32_t virtual_table);
 std::string UndecorateTypeName(uint32_t type_descriptor);

@@ -24,10 +24,10 @@ void CopyBody(void* context) {
 
 bool GuardedCopy(uint32_t source, void* destination, size_t count) {
   CopyFrame frame{reinterpret_cast<const void*>(static_cast<uintptr_t>(source)), destination, count};
-  return RunGuarded(&CopyBody, &frame);
+  return RunGuardedLeaf(&CopyBody, &frame);
 }
 
 bool GuardedWrite(uint32_t destination, const void* source, size_t count) {
   CopyFrame frame{source, reinterpret_cast<void*>(static_cast<uintptr_t>(destination)), count};
-  return RunGuarded(&CopyBody, &frame);
+  return RunGuardedLeaf(&CopyBody, &frame);
 }

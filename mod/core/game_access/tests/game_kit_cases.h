@@ -361,6 +361,23 @@ TEST_F(ClassTest, ClearingTheCacheReadsTheRecordsAgain) {
   EXPECT_EQ(TypeCacheSize(), 1u);
 }
 
+TEST_F(ClassTest, AClassSetGivesEachNamesBitUntilTheCacheIsCleared) {
+  const uint32_t window = game_.NewObject(game_.DefineClass({"cTSWin", {}}));
+  const FakeClass cls = game_.DefineClass({"cTSWinBtn", {"cTSWin"}});
+  const uint32_t button = game_.NewObject(cls);
+  const char* const names[] = {"cXPerson", "cTSWin", "cTSWinBtn"};
+  ClassSet set{names, 3, {}, TypeCacheGeneration()};
+  EXPECT_EQ(ClassSetBits(set, button), 6u);
+  EXPECT_EQ(ClassSetBits(set, window), 2u);
+  EXPECT_EQ(ClassSetBits(set, 0), 0u);
+  EXPECT_EQ(ClassSetBits(set, 0x10), 0u);
+  // The set keeps its answer as long as the class cache keeps its records.
+  game_.Write(cls.type_descriptor + 8, ".?AVcXPerson@@", 15);
+  EXPECT_EQ(ClassSetBits(set, button), 6u);
+  ClearTypeCache();
+  EXPECT_EQ(ClassSetBits(set, button), 3u);
+}
+
 // ---- the call layer ----
 
 struct SeenCall {
