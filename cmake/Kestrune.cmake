@@ -105,6 +105,17 @@ function(kr_uses_audio)
   endforeach()
 endfunction()
 
+# kr_takes_focus(<tests...>): these tests show top-level windows in the run's one
+# Wine desktop. The window test types with real keys into its foreground window, and
+# another test's window coming to the front would take them, so they take turns.
+function(kr_takes_focus)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_desktop_focus)
+    endif()
+  endforeach()
+endfunction()
+
 # kr_uses_steam_registry(<tests...>): these tests write Steam's registry values
 # (and the default Steam folder) in the run's Wine prefix, so they take turns.
 function(kr_uses_steam_registry)
