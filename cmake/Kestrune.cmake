@@ -94,34 +94,31 @@ function(kr_check_exports target)
   set_property(TEST ${target}_pe_check PROPERTY CROSSCOMPILING_EMULATOR "")
 endfunction()
 
+# kr_take_turns(<lock> <tests...>): the tests that exist hold the lock one at a time.
+function(kr_take_turns lock)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${lock})
+    endif()
+  endforeach()
+endfunction()
+
 # kr_uses_audio(<tests...>): these tests start XAudio2 (through the speech host or
 # the cue engine). Wine's XAudio2 sometimes crashes while several processes open the
 # audio device at once, so they take turns.
 function(kr_uses_audio)
-  foreach(test IN LISTS ARGN)
-    if(TEST ${test})
-      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_audio)
-    endif()
-  endforeach()
+  kr_take_turns(wine_audio ${ARGN})
 endfunction()
 
 # kr_takes_focus(<tests...>): these tests show top-level windows in the run's one
 # Wine desktop. The window test types with real keys into its foreground window, and
 # another test's window coming to the front would take them, so they take turns.
 function(kr_takes_focus)
-  foreach(test IN LISTS ARGN)
-    if(TEST ${test})
-      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_desktop_focus)
-    endif()
-  endforeach()
+  kr_take_turns(wine_desktop_focus ${ARGN})
 endfunction()
 
 # kr_uses_steam_registry(<tests...>): these tests write Steam's registry values
 # (and the default Steam folder) in the run's Wine prefix, so they take turns.
 function(kr_uses_steam_registry)
-  foreach(test IN LISTS ARGN)
-    if(TEST ${test})
-      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine_steam_registry)
-    endif()
-  endforeach()
+  kr_take_turns(wine_steam_registry ${ARGN})
 endfunction()
