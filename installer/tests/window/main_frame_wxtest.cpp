@@ -237,9 +237,34 @@ void Settle() {
   }
 }
 
+// Settles until the condition holds, for at most about three seconds: on a loaded
+// machine Wine may take a while to bring a new window to the front.
+template <typename Condition>
+bool SettleUntil(Condition condition) {
+  for (int i = 0; i < 30; ++i) {
+    if (condition()) return true;
+    Settle();
+  }
+  return condition();
+}
+
+// SendInput goes to the foreground window, so the focused control's window is
+// brought to the front first.
+void BringFocusToFront() {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus == nullptr) return;
+  const HWND root = GetAncestor(static_cast<HWND>(focus->GetHWND()), GA_ROOT);
+  SettleUntil([root] {
+    if (GetForegroundWindow() == root) return true;
+    SetForegroundWindow(root);
+    return false;
+  });
+}
+
 // A key pressed and released through SendInput, to the focused control of the
 // foreground window.
 void Press(int key) {
+  BringFocusToFront();
   wxUIActionSimulator keys;
   keys.Char(key);
   Settle();
@@ -311,7 +336,7 @@ void InspectCompletion(wxDialog* dialog, SeenCompletion* seen, const fs::path& s
   Press(WXK_TAB);
   Press(WXK_SPACE);
   // Ending the loop hides the dialog; the loop itself ends after this returns.
-  if (dialog->IsShown()) {
+  if (!SettleUntil([dialog] { return !dialog->IsShown(); })) {
     ADD_FAILURE() << "Tab and Space did not close the completion dialog";
     dialog->EndModal(wxID_CANCEL);
   }
