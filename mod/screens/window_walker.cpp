@@ -1,6 +1,6 @@
 #include "mod/screens/window_walker.h"
 
-#include <unordered_map>
+#include <iterator>
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
@@ -28,7 +28,7 @@ constexpr const char* kTutorialIconClass = "cTutorialIcon";
 constexpr const char* kBuildPanelClass = "cWinArch";
 constexpr const char* kViewControlClass = "cWinViewControl";
 
-// The classes the walk's rules test, as bits.
+// The classes the walk's rules test: bit i for kWalkerClassNames[i].
 enum WalkerClass : uint32_t {
   kViewControl = 1u << 0,
   kRoofPanel = 1u << 1,
@@ -42,46 +42,25 @@ enum WalkerClass : uint32_t {
   kBudgetRow = 1u << 9,
   kGift = 1u << 10,
   kTextEdit = 1u << 11,
-  kStaticText = 1u << 12,
-  kButton = 1u << 13,
-  kProductButton = 1u << 14,
-  kSpellItem = 1u << 15,
-  kBuildPanel = 1u << 16,
+  kTsText = 1u << 12,
+  kTextWrap = 1u << 13,
+  kButton = 1u << 14,
+  kProductButton = 1u << 15,
+  kSpellItem = 1u << 16,
+  kBuildPanel = 1u << 17,
+  kStaticText = kTsText | kTextWrap,
+};
+constexpr const char* kWalkerClassNames[] = {
+    kViewControlClass, "cWinRoofPanel", "cTSWinCheck", "cTSWinSlider",  "cPickFamilyItem", "cWinLotBtn",
+    "cWinMotive",      "cActionIcon",   kTutorialIconClass, "cWinBudgetRow", "cWinGift",        kTextEditClass,
+    "cTSWinText",      "cWinTextWrap",  kButtonClass,  "ProductButton", "cPickSpellItem",  kBuildPanelClass,
 };
 
-struct WalkerClassName {
-  const char* name;
-  uint32_t bit;
-};
-constexpr WalkerClassName kWalkerClasses[] = {
-    {kViewControlClass, kViewControl}, {"cWinRoofPanel", kRoofPanel},   {"cTSWinCheck", kCheck},
-    {"cTSWinSlider", kSlider},         {"cPickFamilyItem", kFamilyItem}, {"cWinLotBtn", kLotButton},
-    {"cWinMotive", kMotive},           {"cActionIcon", kActionIcon},     {kTutorialIconClass, kTutorialIcon},
-    {"cWinBudgetRow", kBudgetRow},     {"cWinGift", kGift},              {kTextEditClass, kTextEdit},
-    {"cTSWinText", kStaticText},       {"cWinTextWrap", kStaticText},    {kButtonClass, kButton},
-    {"ProductButton", kProductButton}, {"cPickSpellItem", kSpellItem},   {kBuildPanelClass, kBuildPanel},
-};
+static_assert(std::size(kWalkerClassNames) == 18, "one name per walker class bit");
 
-// Which walker classes each virtual table is: one guarded read and one lookup per
-// window instead of fifteen class tests. Emptied with the class cache.
-std::unordered_map<uint32_t, uint32_t> g_walker_classes;
-uint32_t g_walker_classes_generation = 0;
+ClassSet g_walker_classes{kWalkerClassNames, std::size(kWalkerClassNames), {}, 0};
 
-uint32_t WalkerClassesOf(uint32_t window) {
-  if (g_walker_classes_generation != TypeCacheGeneration()) {
-    g_walker_classes.clear();
-    g_walker_classes_generation = TypeCacheGeneration();
-  }
-  const uint32_t table = ReadPointerOr(window, 0);
-  if (table == 0) return 0;
-  const auto found = g_walker_classes.find(table);
-  if (found != g_walker_classes.end()) return found->second;
-  uint32_t bits = 0;
-  for (const WalkerClassName& c : kWalkerClasses)
-    if (IsA(window, c.name)) bits |= c.bit;
-  g_walker_classes.emplace(table, bits);
-  return bits;
-}
+uint32_t WalkerClassesOf(uint32_t window) { return ClassSetBits(g_walker_classes, window); }
 
 bool Offered(uint32_t window) {
   if (WindowVisible(window)) return true;
