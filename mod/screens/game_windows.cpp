@@ -170,37 +170,43 @@ GameRect WindowRect(uint32_t window) {
   return {values[0], values[1], values[2], values[3]};
 }
 
-std::vector<uint32_t> WindowChildren(uint32_t window) {
-  std::vector<uint32_t> children;
-  const uint32_t sentinel = ReadPointerOr(window + kWindowChildSentinel, 0);
-  const uint32_t count = static_cast<uint32_t>(ReadIntOr(window + kWindowChildCount, 0));
-  if (sentinel == 0 || count < 1 || count > kMaxChildren) return children;
-  uint32_t node = ReadPointerOr(sentinel + kNodeNext, 0);
-  while (node != 0 && node != sentinel) {
-    if (children.size() >= count) break;
-    uint32_t child = 0;
-    if (SafeRead(node + kNodeWindow, &child, sizeof child) && child != 0) children.push_back(child);
-    node = ReadPointerOr(node + kNodeNext, 0);
-  }
-  return children;
-}
+namespace {
 
-uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only) {
+// Visits the window's children in list order until visit returns true; answers that
+// child, or 0. At most count windows, and a looping list of empty nodes ends too.
+template <typename Visit>
+uint32_t VisitChildren(uint32_t window, Visit visit) {
   const uint32_t sentinel = ReadPointerOr(window + kWindowChildSentinel, 0);
   const uint32_t count = static_cast<uint32_t>(ReadIntOr(window + kWindowChildCount, 0));
   if (sentinel == 0 || count < 1 || count > kMaxChildren) return 0;
   uint32_t node = ReadPointerOr(sentinel + kNodeNext, 0);
-  // WindowChildren's bound (count windows), and a looping list of empty nodes ends too.
   uint32_t children = 0;
   for (uint32_t nodes = 0; node != 0 && node != sentinel && children < count && nodes < kMaxChildren; ++nodes) {
-    const uint32_t child = ReadPointerOr(node + kNodeWindow, 0);
-    if (child != 0) {
+    uint32_t child = 0;
+    if (SafeRead(node + kNodeWindow, &child, sizeof child) && child != 0) {
       ++children;
-      if (IsA(child, game_class) && (!shown_only || WindowVisible(child))) return child;
+      if (visit(child)) return child;
     }
     node = ReadPointerOr(node + kNodeNext, 0);
   }
   return 0;
+}
+
+}  // namespace
+
+std::vector<uint32_t> WindowChildren(uint32_t window) {
+  std::vector<uint32_t> children;
+  VisitChildren(window, [&children](uint32_t child) {
+    children.push_back(child);
+    return false;
+  });
+  return children;
+}
+
+uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only) {
+  return VisitChildren(window, [game_class, shown_only](uint32_t child) {
+    return IsA(child, game_class) && (!shown_only || WindowVisible(child));
+  });
 }
 
 uint32_t WindowParent(uint32_t window) { return ReadPointerOr(window + kWindowParent, 0); }

@@ -71,6 +71,13 @@ TEST_F(Children, ADamagedListNeverLoopsAndItsCountBoundsTheWalk) {
          w_.SetChildCount(p, 5);
        },
        {0, 1, 2, 1, 2}},
+      {"a loop of nodes without windows, count 5",
+       [this](uint32_t p, const std::vector<uint32_t>&) {
+         w_.AddNullChildNode(p);
+         w_.LoopChildList(p, 3);
+         w_.SetChildCount(p, 5);
+       },
+       {0, 1, 2}},
       {"no sentinel", [this](uint32_t p, const std::vector<uint32_t>&) { w_.SetU32(p, 56, 0); }, {}},
       {"unreadable sentinel",
        [this](uint32_t p, const std::vector<uint32_t>&) { w_.SetU32(p, 56, w_.UnreadableAddress()); },
