@@ -73,6 +73,49 @@ class SimData : public ::testing::Test {
     objects_.SetNeighborId(person, id);
     return person;
   }
+  // The live view with Ann (the selected Sim, PieSelected()) and Bob; a chosen pie
+  // entry goes into Ann's queue aimed at Bob and shows its action icon, as the game does.
+  struct PieScene {
+    uint32_t live = 0;
+    uint32_t bob = 0;
+  };
+  static uint32_t& PieSelected() {
+    static uint32_t ann = 0;
+    return ann;
+  }
+  PieScene LayOutPieScene() {
+    PieScene scene;
+    scene.live = w_.NewWindow("cDDDSimsView", w_.root());
+    const uint32_t alpha = w_.NewWindow("cTSWinBtn", scene.live);
+    w_.SetText(alpha, "Alpha");
+    w_.SetRect(alpha, {10, 10, 60, 30});
+    PieSelected() = Person(1);
+    scene.bob = Person(2);
+    for (const FakeSignature& s : FakeSignatures())
+      if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
+    sims_.Sim(1).person = PieSelected();
+    sims_.Sim(2).name = "Bob";
+    return scene;
+  }
+  // Arms the game's answer to a choice, then opens a three-entry menu over the live
+  // view, ticking through tick_at(ms).
+  template <typename Tick>
+  void OpenPieOverLiveView(const PieScene& scene, Tick tick_at) {
+    pies_.SetReturnWindow(scene.live);
+    pies_.OnChoose([this, scene](uint32_t, int32_t index) {
+      const char* names[] = {"Sit", "Eat", "Nap"};
+      sims_.Sim(1).queue.push_back({names[index], 0, true, 100, scene.bob});
+      const uint32_t icon = w_.NewWindow("cActionIcon", scene.live);
+      w_.SetText(icon, names[index]);
+      w_.SetRect(icon, {10, 300, 40, 330});
+    });
+    w_.SetActive(scene.live);
+    tick_at(0);
+    tick_at(360);
+    w_.SetActive(w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"}));
+    tick_at(1000);
+    tick_at(1360);
+  }
   std::vector<uint32_t> Windows(const std::string& game_class, size_t count, uint32_t parent = 0) {
     std::vector<uint32_t> windows;
     for (size_t i = 0; i < count; ++i) windows.push_back(w_.NewWindow(game_class, parent));
@@ -729,34 +772,10 @@ TEST_F(SimData, AChosenPieEntryClosesIntoTheLiveViewAndIsSpokenQueuedOnce) {
     SetClockForTests(kStart + ms);
     TickUi();
   };
-  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
-  const uint32_t alpha = w_.NewWindow("cTSWinBtn", live);
-  w_.SetText(alpha, "Alpha");
-  w_.SetRect(alpha, {10, 10, 60, 30});
-  static uint32_t ann = 0;
-  ann = Person(1);
-  const uint32_t bob = Person(2);
-  Neighbours().selected_person = [] { return ann; };
-  for (const FakeSignature& s : FakeSignatures())
-    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
-  sims_.Sim(1).person = ann;
-  sims_.Sim(2).name = "Bob";
+  const PieScene scene = LayOutPieScene();
+  Neighbours().selected_person = [] { return PieSelected(); };
   Check();
-  pies_.SetReturnWindow(live);
-  pies_.OnChoose([&](uint32_t, int32_t index) {
-    const char* names[] = {"Sit", "Eat", "Nap"};
-    sims_.Sim(1).queue.push_back({names[index], 0, true, 100, bob});
-    const uint32_t icon = w_.NewWindow("cActionIcon", live);
-    w_.SetText(icon, names[index]);
-    w_.SetRect(icon, {10, 300, 40, 330});
-  });
-  w_.SetActive(live);
-  tick_at(0);
-  tick_at(360);
-  const uint32_t pie = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
-  w_.SetActive(pie);
-  tick_at(1000);
-  tick_at(1360);
+  OpenPieOverLiveView(scene, tick_at);
   bool announced = false;
   for (const std::string& line : SpokenTexts()) announced = announced || line.find("interactions") != std::string::npos;
   EXPECT_TRUE(announced);
@@ -808,7 +827,7 @@ TEST_F(SimData, AChosenPieEntryClosesIntoTheLiveViewAndIsSpokenQueuedOnce) {
     bool spoken = false;
     for (const std::string& line : SpokenTexts()) spoken = spoken || line.find("interactions") != std::string::npos;
     EXPECT_EQ(spoken, !c.answered) << c.settled_after;
-    w_.SetActive(live);
+    w_.SetActive(scene.live);
     tick_at(t + 5000);
     tick_at(t + 5400);
     t += 10000;

@@ -45,35 +45,11 @@ TEST_F(SimData, DownEnterAndEscapeOnAPieMenuThroughTheMessageExport) {
     SetClockForTests(kStart + ms);
     KR_OnTick();
   };
-  const uint32_t live = w_.NewWindow("cDDDSimsView", w_.root());
-  const uint32_t alpha = w_.NewWindow("cTSWinBtn", live);
-  w_.SetText(alpha, "Alpha");
-  w_.SetRect(alpha, {10, 10, 60, 30});
-  static uint32_t ann = 0;
-  ann = Person(1);
-  const uint32_t bob = Person(2);
-  for (const FakeSignature& s : FakeSignatures())
-    if (s.game_address == 0x43AAC0) g_.WriteSignature(s.row);  // the person's neighbour id
-  sims_.Sim(1).person = ann;
-  sims_.Sim(2).name = "Bob";
+  const PieScene scene = LayOutPieScene();
   ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
-  Neighbours().selected_person = [] { return ann; };
+  Neighbours().selected_person = [] { return PieSelected(); };
   Check();
-  pies_.SetReturnWindow(live);
-  pies_.OnChoose([&](uint32_t, int32_t index) {
-    const char* names[] = {"Sit", "Eat", "Nap"};
-    sims_.Sim(1).queue.push_back({names[index], 0, true, 100, bob});
-    const uint32_t icon = w_.NewWindow("cActionIcon", live);
-    w_.SetText(icon, names[index]);
-    w_.SetRect(icon, {10, 300, 40, 330});
-  });
-  w_.SetActive(live);
-  tick_at(0);
-  tick_at(360);
-  const uint32_t pie = w_.NewPieMenu(w_.root(), {"Sit", "Eat", "Nap"});
-  w_.SetActive(pie);
-  tick_at(1000);
-  tick_at(1360);
+  OpenPieOverLiveView(scene, tick_at);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "interactions"));
   pies_.Clear();
   OfferKey(kDownKey);
