@@ -73,6 +73,29 @@ class CasTest : public ::testing::Test {
     return points;
   }
 
+  // A design screen with twelve heads (the 3rd Shannon's), its buttons and arrows
+  // side by side, and the personality widget "Neat" at 4, made active.
+  struct DesignScene {
+    FakeDesignScreen s;
+    uint32_t widget = 0;
+  };
+  DesignScene LayOutDesignScreen() {
+    std::vector<std::string> heads;
+    for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
+    cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
+    DesignScene scene;
+    scene.s = cas_.NewDesignScreen(w_.root(), 2, 0, 5);
+    const FakeDesignScreen& s = scene.s;
+    w_.SetRect(s.screen, {0, 0, 800, 600});
+    int32_t x = 10;
+    for (uint32_t button : s.buttons) w_.SetRect(button, {x, 10, x + 40, 40}), x += 50;
+    for (uint32_t arrow : {s.head_arrows[0], s.head_arrows[1], s.body_arrows[0], s.body_arrows[1]})
+      w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
+    scene.widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
+    w_.SetActive(s.screen);
+    return scene;
+  }
+
   FakeGame game_;
   CapturedHost host_;
   FakeWindows w_{game_};
@@ -278,17 +301,9 @@ class CasNavigation : public CasTest {
 };
 
 TEST_F(CasNavigation, RightStepsAPersonalityAndAHeadArrowSaysTheNewHead) {
-  std::vector<std::string> heads;
-  for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
-  cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
-  const FakeDesignScreen s = cas_.NewDesignScreen(w_.root(), 2, 0, 5);
-  w_.SetRect(s.screen, {0, 0, 800, 600});
-  int32_t x = 10;
-  for (uint32_t button : s.buttons) w_.SetRect(button, {x, 10, x + 40, 40}), x += 50;
-  for (uint32_t arrow : {s.head_arrows[0], s.head_arrows[1], s.body_arrows[0], s.body_arrows[1]})
-    w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
-  const uint32_t widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
-  w_.SetActive(s.screen);
+  const DesignScene scene = LayOutDesignScreen();
+  const FakeDesignScreen& s = scene.s;
+  const uint32_t widget = scene.widget;
   Tick(0);
   Tick(360);
 

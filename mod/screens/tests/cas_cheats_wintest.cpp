@@ -85,17 +85,9 @@ using CasEndToEnd = CasTest;
 
 TEST_F(CasEndToEnd, RightStepsAPersonalityAndAHeadArrowPressSaysTheNewHead) {
   TempFolder mod;
-  std::vector<std::string> heads;
-  for (int i = 0; i < 12; ++i) heads.push_back(i == 2 ? "c001fa_shannon01" : "c9" + std::to_string(i) + "ma_x");
-  cas_.SetCasLists(cas_.NewOutfitVector(heads), cas_.NewOutfitVector({"b001fafit_shannon01"}));
-  const FakeDesignScreen s = cas_.NewDesignScreen(w_.root(), 2, 0, 5);
-  w_.SetRect(s.screen, {0, 0, 800, 600});
-  int32_t x = 10;
-  for (uint32_t button : s.buttons) w_.SetRect(button, {x, 10, x + 40, 40}), x += 50;
-  for (uint32_t arrow : {s.head_arrows[0], s.head_arrows[1], s.body_arrows[0], s.body_arrows[1]})
-    w_.SetRect(arrow, {x, 10, x + 20, 30}), x += 30;
-  const uint32_t widget = cas_.NewPersonalityWidget(s.screen, s.screen, "Neat", 4, {10, 100, 110, 121});
-  w_.SetActive(s.screen);
+  const DesignScene scene = LayOutDesignScreen();
+  const FakeDesignScreen& s = scene.s;
+  const uint32_t widget = scene.widget;
   ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
 
   uint64_t now = 200000;
