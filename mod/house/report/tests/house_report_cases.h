@@ -421,12 +421,13 @@ TEST_F(LiveLot, HouseholdMembersOfTheKindsThatNeedNoBedAreNotAskedOne) {
     int32_t expected;
   } cases[] = {
       {"three, one of kind 2 on the lot", {11, 12, 13}, 2},
+      {"two, one of kind 3", {11, 40}, 1},
       {"the game's function stops at a negative id", {11, -1, 13}, 1},
       {"no household", {}, 0},
   };
   Sim(11, 0, 5, 5);
   Sim(13, 0x04, 6, 6);  // kind 2
-  Sim(40, 0x02, 7, 7);  // kind 3, a visitor
+  Sim(40, 0x02, 7, 7);  // kind 3
   for (const Case& c : cases) {
     family_ = c.family;
     LiveHouseFacts facts;
@@ -447,49 +448,49 @@ TEST_F(LiveLot, WithoutALotOrALotButtonItIsNotOnALotAndTheDetailsStay) {
 
 class Arrival : public LiveLot {
  protected:
-  // One tick of the arrival check at `at` ms with the panel shown or not.
-  void TickAt(uint64_t at, bool shown) {
+  // Ticks of the arrival check every 30 ms up to `until`, the panel shown or not.
+  void RunUntil(uint64_t until, bool shown) {
     w_.SetShown(arch_, shown);
-    SetClockForTests(kStart + at);
-    HouseReportOnArrival();
+    for (; at_ <= until; at_ += 30) {
+      SetClockForTests(kStart + at_);
+      HouseReportOnArrival();
+    }
   }
   int Reports() {
     int n = 0;
     for (const std::string& line : SpokenTexts()) n += line.rfind("No house yet", 0) == 0;
     return n;
   }
+  uint64_t at_ = 0;
 };
 
 TEST_F(Arrival, TheReportComesOncePerVisitOfTheBuildPanel) {
   LiveView(false);
-  TickAt(0, false);
+  RunUntil(300, false);
   EXPECT_EQ(Reports(), 0) << "no panel";
-  TickAt(30, true);
-  EXPECT_EQ(Reports(), 1);
-  TickAt(60, true);
-  EXPECT_EQ(Reports(), 1) << "still up";
-  TickAt(1000, false);
-  TickAt(1560, true);
+  RunUntil(600, true);
+  EXPECT_EQ(Reports(), 1) << "once while it stays up";
+  RunUntil(600 + 1500, false);
+  RunUntil(2400, true);
   EXPECT_EQ(Reports(), 1) << "away 1,500 ms";
-  TickAt(1600, false);
-  TickAt(4000, false);
-  TickAt(4560, true);
+  RunUntil(2400 + 3000, false);
+  RunUntil(5700, true);
   EXPECT_EQ(Reports(), 2) << "away 3,000 ms";
   objects_.ReplaceModule();
-  TickAt(4590, true);
+  RunUntil(5800, true);
   EXPECT_EQ(Reports(), 3) << "a new lot";
   // Elsewhere than the live view the panel says nothing.
   w_.SetActive(w_.NewWindow("cTSWin", w_.root()));
-  TickAt(9000, false);
-  TickAt(9030, true);
+  RunUntil(9000, false);
+  RunUntil(9300, true);
   EXPECT_EQ(Reports(), 3);
 }
 
 TEST_F(Arrival, AUiResetArmsTheReportAgain) {
   LiveView(true);
-  TickAt(0, true);
+  RunUntil(0, true);
   ResetHouseReport();
-  TickAt(30, true);
+  RunUntil(30, true);
   EXPECT_EQ(Reports(), 2);
 }
 
