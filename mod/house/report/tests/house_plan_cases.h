@@ -403,6 +403,21 @@ TEST(PlanRules, WhichDefinitionsCountAndWhatBeginsWith) {
 
 // ---- from house files ----
 
+// A bedroom of 9 tiles (2..4 a side) with a door in the middle of its north wall and
+// a bed, on a floor of `width` tiles; the game knows the door's and the bed's types.
+inline gamefiles::HouseSpec BedroomHouse(int32_t width) {
+  gamefiles::HouseSpec spec;
+  spec.floors[0] = OpenFloor(width);
+  Box(spec.floors[0], 2, 2, 4, 4);
+  spec.types = {{0xA1, 1, 8, "door"}, {0xB1, 2, 1, "bed"}};
+  spec.objects = {{1, 1, 2 * 16, 3 * 16, 1}, {2, 2, 3 * 16, 3 * 16, 1}};
+  return spec;
+}
+inline void KnowBedroomTypes(FakeObjects& objects, FakeHouse& house, const std::string& bed) {
+  house.AddType(0xA1, objects.Definition({"Door - Basic", 0, {{9, 8}}}));
+  house.AddType(0xB1, objects.Definition({bed, 0, {{9, 4}, {39, 2}}}));
+}
+
 class PlanFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -413,17 +428,6 @@ class PlanFiles : public ::testing::Test {
   }
   void TearDown() override { ClearObjectTypeCache(); }
 
-  // A room with a door and a double bed in it, on a lot of 8 tiles a side.
-  static gamefiles::HouseSpec SmallHouse() {
-    gamefiles::HouseSpec spec;
-    spec.floors[0] = OpenFloor(10);
-    FillCells(spec.floors[0], &HouseFloorSpec::flags, 0, 0, 7, 7, gamefiles::kLotFlag);
-    Box(spec.floors[0], 2, 2, 4, 4);
-    spec.types = {{0xA1, 1, 8, "door"}, {0xB1, 2, 1, "bed"}};
-    spec.objects = {{1, 1, 2 * 16, 3 * 16, 1}, {2, 2, 3 * 16, 3 * 16, 1}};
-    return spec;
-  }
-
   FakeGame game_;
   CapturedHost host_{true};
   FakeObjects objects_{game_};
@@ -432,10 +436,11 @@ class PlanFiles : public ::testing::Test {
 };
 
 TEST_F(PlanFiles, AHouseFileIsPlannedWithTheGamesDefinitionsAndTheFamily) {
-  house_.AddType(0xA1, objects_.Definition({"Door - Basic", 0, {{9, 8}}}));
-  house_.AddType(0xB1, objects_.Definition({"Bed - Double", 0, {{9, 4}, {39, 2}}}));
+  KnowBedroomTypes(objects_, house_, "Bed - Double");
   house_.AddType(0xC1, objects_.Definition({"Member", 0, {}}));
-  ASSERT_TRUE(neighborhood_.Write("UserData\\Houses\\House03.iff", gamefiles::HouseFile(SmallHouse())));
+  gamefiles::HouseSpec spec = BedroomHouse(10);
+  FillCells(spec.floors[0], &HouseFloorSpec::flags, 0, 0, 7, 7, gamefiles::kLotFlag);  // a lot of 8 a side
+  ASSERT_TRUE(neighborhood_.Write("UserData\\Houses\\House03.iff", gamefiles::HouseFile(spec)));
   LotPlan plan;
   ASSERT_TRUE(BuildHousePlan(3, plan));
   EXPECT_EQ(RoomsOf(plan), (Lines{"1 9 in way", "768 0 out way"}));

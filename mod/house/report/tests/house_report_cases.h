@@ -28,6 +28,7 @@
 #include "mod/core/text/language.h"
 #include "mod/game/house_files.h"
 #include "mod/house/house_services.h"
+#include "mod/house/report/tests/house_plan_cases.h"
 #include "mod/house/report/house_report.h"
 #include "mod/screens/navigator.h"
 #include "mod/screens/screen_neighbours.h"
@@ -513,22 +514,17 @@ class PlanText : public LiveLot {
   void SetUp() override {
     LiveLot::SetUp();
     ClearObjectTypeCache();
-    house_.AddType(0xA1, objects_.Definition({"Door - Basic", 0, {{9, 8}}}));
-    house_.AddType(0xB1, objects_.Definition({"Bed - Single", 0, {{9, 4}, {39, 2}}}));
+    plan_cases::KnowBedroomTypes(objects_, house_, "Bed - Single");
   }
   void TearDown() override {
     ClearObjectTypeCache();
     LiveLot::TearDown();
   }
-  // One bedroom with a door, and a closed room beside it.
+  // The bedroom, a closed room beside it and a garden.
   void WriteHouse(int32_t number) {
-    gamefiles::HouseSpec spec;
-    spec.floors[0] = gamefiles::OpenFloor(10);
-    gamefiles::Box(spec.floors[0], 2, 2, 4, 4);
+    gamefiles::HouseSpec spec = plan_cases::BedroomHouse(10);
     gamefiles::Box(spec.floors[0], 5, 2, 6, 3);
     gamefiles::FillCells(spec.floors[0], &gamefiles::HouseFloorSpec::flags, 0, 6, 9, 9, gamefiles::kOutdoorFlag);
-    spec.types = {{0xA1, 1, 8, "door"}, {0xB1, 2, 1, "bed"}};
-    spec.objects = {{1, 1, 2 * 16, 3 * 16, 1}, {2, 2, 3 * 16, 3 * 16, 1}};
     char name[64];
     std::snprintf(name, sizeof name, "UserData\\Houses\\House%02d.iff", number);
     ASSERT_TRUE(neighborhood_.Write(name, gamefiles::HouseFile(spec)));

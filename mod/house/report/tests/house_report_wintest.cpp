@@ -72,14 +72,8 @@ TEST_F(EndToEnd, TheBuildPanelAndControlShiftLSpeakTheReportAndALotButtonItsPlan
   // On the neighbourhood, a lot button's saved house.
   FakeNeighborhood neighborhood;
   ClearObjectTypeCache();
-  house_.AddType(0xA1, objects_.Definition({"Door - Basic", 0, {{9, 8}}}));
-  house_.AddType(0xB1, objects_.Definition({"Bed - Single", 0, {{9, 4}, {39, 2}}}));
-  gamefiles::HouseSpec spec;
-  spec.floors[0] = gamefiles::OpenFloor(8);
-  gamefiles::Box(spec.floors[0], 2, 2, 4, 4);
-  spec.types = {{0xA1, 1, 8, "door"}, {0xB1, 2, 1, "bed"}};
-  spec.objects = {{1, 1, 2 * 16, 3 * 16, 1}, {2, 2, 3 * 16, 3 * 16, 1}};
-  ASSERT_TRUE(neighborhood.Write("UserData\\Houses\\House01.iff", gamefiles::HouseFile(spec)));
+  plan_cases::KnowBedroomTypes(objects_, house_, "Bed - Single");
+  ASSERT_TRUE(neighborhood.Write("UserData\\Houses\\House01.iff", gamefiles::HouseFile(plan_cases::BedroomHouse(8))));
   const uint32_t screen = w_.NewWindow("cTSWin", w_.root());
   w_.SetRect(screen, {0, 0, 800, 600});
   const uint32_t button = w_.NewLotButton(screen, 1, "Elm");
