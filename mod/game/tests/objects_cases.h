@@ -21,10 +21,10 @@
 #include "mod/core/clock.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
+#include "mod/game/household.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/game/object_calls.h"
 #include "mod/game/object_names.h"
-#include "mod/game/household.h"
 #include "mod/game/objects.h"
 
 namespace object_cases {

@@ -120,6 +120,184 @@ std::vector<bool> Reached(const RegionGraph& graph, int32_t nodes, const std::ve
   return seen;
 }
 
+// Each definition read once; entries without one get no facts. Filled in place:
+// the entries point into it.
+struct EntryFacts {
+  DefinitionFacts none;
+  std::map<uint32_t, DefinitionFacts> read;
+  std::vector<const DefinitionFacts*> of_entry;
+};
+
+void ReadEntryFacts(const HousePlan& house, DefinitionFactsReader read_facts, EntryFacts& facts) {
+  facts.of_entry.reserve(house.objects.size());
+  for (const HouseObject& entry : house.objects) {
+    if (entry.definition == 0) {
+      facts.of_entry.push_back(&facts.none);
+      continue;
+    }
+    auto found = facts.read.find(entry.definition);
+    if (found == facts.read.end()) found = facts.read.emplace(entry.definition, read_facts(entry.definition)).first;
+    facts.of_entry.push_back(&found->second);
+  }
+}
+
+struct KeptObjects {
+  std::set<int32_t> ids;
+  std::map<struct CatalogKey, uint16_t> group_room_flags;
+};
+
+// The parts of one object share a group: which of them stand for it, and the room
+// flags the group carries. The kept names go to the plan.
+KeptObjects KeepObjects(const HousePlan& house, const EntryFacts& facts, LotPlan& plan) {
+  KeptObjects kept;
+  std::vector<PartGroupMember> members;
+  for (const DefinitionFacts* f : facts.of_entry) {
+    if (!IsPlanObject(*f) || f->group == 0) continue;
+    members.push_back(MemberOf(*f));
+    if (f->room_flags != 0) kept.group_room_flags[GroupKey(*f)] = f->room_flags;
+  }
+  const PartGroups groups = CollectPartGroups(members);
+  for (size_t i = 0; i < house.objects.size(); ++i) {
+    if (!IsKeptGroupPart(groups, *facts.of_entry[i])) continue;
+    kept.ids.insert(house.objects[i].object_id);
+    if (house.objects[i].kind != kUnlistedKind) plan.object_names.push_back(facts.of_entry[i]->name);
+  }
+  return kept;
+}
+
+// One floor's regions, and which of them become rooms and outdoor areas of the plan.
+void FillFloor(const HousePlan& house, int32_t house_number, int32_t level, FilledFloor& floor, LotPlan& plan,
+               std::vector<int32_t>& ground_outdoors) {
+  floor.width = FloorWidth(house, level);
+  if (floor.width < 1) return;
+  const int32_t n = floor.width;
+  const int32_t counted = house.lot_size > 0 ? house.lot_size : n;
+  floor.regions = LabelFloorRegions(house, level);
+  std::vector<RegionTally> tallies(static_cast<size_t>(floor.regions.region_count));
+  for (int32_t y = 0; y < n; ++y) {
+    for (int32_t x = 0; x < n; ++x) {
+      if (x == 0 || y == 0 || x == n - 1 || y == n - 1) {
+        for (int32_t p = 0; p < kParts; ++p)
+          tallies[static_cast<size_t>(floor.regions.labels[PartIndex(n, x, y, p)])].touches_edge = true;
+      }
+      const int32_t label = TileLabel(floor.regions, x, y);
+      if (label < 0 || x >= counted || y >= counted) continue;
+      RegionTally& tally = tallies[static_cast<size_t>(label)];
+      ++tally.tiles;
+      if (HousePlanGridB(house, level, x, y) != 0) ++tally.floored_tiles;
+      if ((HousePlanGridC(house, level, x, y) & kOutdoorFlag) != 0) ++tally.flagged_tiles;
+    }
+  }
+  floor.room_of.assign(tallies.size(), -1);
+  const int32_t base = (level - 1) * kIdsPerFloor;
+  int32_t rooms = 0;
+  int32_t outdoor_areas = 0;
+  int32_t left_out = 0;
+  for (int32_t label = 0; label < floor.regions.region_count; ++label) {
+    const RegionTally& tally = tallies[static_cast<size_t>(label)];
+    const bool outdoors = tally.touches_edge || (tally.tiles > 0 && 2 * tally.flagged_tiles > tally.tiles);
+    if (!outdoors && (tally.tiles == 0 || (level > 1 && tally.floored_tiles == 0))) continue;
+    // An outdoor area left out of the list still counts as outdoors.
+    if (outdoors && level == 1) {
+      ground_outdoors.push_back(label);
+      plan.outdoor_tiles += tally.flagged_tiles;
+    }
+    if ((outdoors && outdoor_areas >= kMostOutdoorAreas) || (!outdoors && rooms >= kMostRooms)) {
+      ++left_out;
+      continue;
+    }
+    PlanRoom room;
+    room.room_id = base | (outdoors ? kFirstOutdoorId + outdoor_areas++ : ++rooms);
+    room.level = level;
+    room.size = outdoors ? 0 : tally.tiles;
+    room.outside = outdoors;
+    floor.room_of[static_cast<size_t>(label)] = static_cast<int32_t>(plan.rooms.size());
+    plan.rooms.push_back(std::move(room));
+  }
+  if (left_out > 0) LogLine("house plan: House%02d floor %d: %d regions left out", house_number, level, left_out);
+}
+
+// Stairs and teleporters become connectors, doors link the regions they part, and
+// the kept things are filed into their rooms.
+void FileEntries(const HousePlan& house, const EntryFacts& facts, const KeptObjects& kept,
+                 const FilledFloor (&floors)[2], RegionGraph& graph, LotPlan& plan) {
+  std::set<std::tuple<int32_t, int32_t, int32_t>> doors;
+  for (size_t i = 0; i < house.objects.size(); ++i) {
+    const HouseObject& e = house.objects[i];
+    if (e.tile_x >= 0 && IsDoorEntry(e, *facts.of_entry[i])) doors.emplace(e.level, e.tile_x, e.tile_y);
+  }
+  for (size_t i = 0; i < house.objects.size(); ++i) {
+    const HouseObject& e = house.objects[i];
+    const DefinitionFacts& f = *facts.of_entry[i];
+    if (e.tile_x < 0 || e.tile_y < 0 || e.definition == 0 || (e.level != 1 && e.level != 2)) continue;
+    const FilledFloor& floor = floors[e.level - 1];
+    const int32_t n = floor.width;
+    if (n < 1 || e.tile_x >= n || e.tile_y >= n) continue;
+    const std::vector<int32_t>& labels = floor.regions.labels;
+    if (IsConnector(e, f)) {
+      for (int32_t p = 0; p < kParts; ++p)
+        graph.connectors[e.level - 1].push_back(graph.Node(e.level, labels[PartIndex(n, e.tile_x, e.tile_y, p)]));
+      continue;
+    }
+    if (IsDoorEntry(e, f)) {
+      const uint8_t walls = HousePlanWalls(house, e.level, e.tile_x, e.tile_y);
+      int32_t sides = 0;
+      for (uint8_t bit : kSideWall) sides += (walls & bit) != 0;
+      // A door in a corner opens only toward the door it pairs with.
+      for (int32_t side = 0; side < kParts; ++side) {
+        if ((walls & kSideWall[side]) == 0) continue;
+        const int32_t nx = e.tile_x + kSideDx[side];
+        const int32_t ny = e.tile_y + kSideDy[side];
+        if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
+        if (sides != 1 && doors.count({e.level, nx, ny}) == 0) continue;
+        graph.links.emplace_back(graph.Node(e.level, labels[PartIndex(n, e.tile_x, e.tile_y, side)]),
+                                 graph.Node(e.level, labels[PartIndex(n, nx, ny, (side + 2) % kParts)]));
+      }
+      continue;
+    }
+    if (e.kind == kUnlistedKind || kept.ids.count(e.object_id) == 0) continue;
+    int32_t label = TileLabel(floor.regions, e.tile_x, e.tile_y);
+    if (label < 0) label = labels[PartIndex(n, e.tile_x, e.tile_y, 0)];  // cut by a diagonal: its north part
+    const int32_t at = floor.room_of[static_cast<size_t>(label)];
+    if (at < 0) continue;
+    PlanRoom& room = plan.rooms[static_cast<size_t>(at)];
+    uint16_t room_flags = f.room_flags;
+    if (room_flags == 0) {
+      const auto group = kept.group_room_flags.find(GroupKey(f));
+      if (group != kept.group_room_flags.end()) room_flags = group->second;
+    }
+    room.objects.push_back({f.name, room_flags});
+    if (IsBed(f.name)) ++room.bedroom_count;
+    if (IsBathing(f.name)) ++room.bathroom_count;
+  }
+}
+
+// Stairs join the floors wherever they stand: every connector of one floor with
+// every one of the other, through one shared node. A room has a way in when the
+// links reach it from the ground floor's outdoors.
+void MarkWaysIn(const FilledFloor (&floors)[2], const std::vector<int32_t>& ground_outdoors, RegionGraph& graph,
+                LotPlan& plan) {
+  const int32_t nodes = graph.second_floor + floors[1].regions.region_count;
+  const int32_t hub = nodes;
+  if (!graph.connectors[0].empty() && !graph.connectors[1].empty()) {
+    for (const std::vector<int32_t>& list : graph.connectors)
+      for (int32_t node : list) graph.links.emplace_back(node, hub);
+  }
+  std::vector<int32_t> starts;
+  starts.reserve(ground_outdoors.size());
+  for (int32_t label : ground_outdoors) starts.push_back(graph.Node(1, label));
+  const std::vector<bool> reached = Reached(graph, nodes + 1, starts);
+  for (int32_t level = 1; level <= 2; ++level) {
+    const FilledFloor& floor = floors[level - 1];
+    for (size_t label = 0; label < floor.room_of.size(); ++label) {
+      const int32_t at = floor.room_of[label];
+      if (at >= 0)
+        plan.rooms[static_cast<size_t>(at)].has_way_in =
+            reached[static_cast<size_t>(graph.Node(level, static_cast<int32_t>(label)))];
+    }
+  }
+}
+
 }  // namespace
 
 DefinitionFacts ReadDefinitionFacts(uint32_t definition) {
@@ -222,168 +400,17 @@ bool PlanHouse(const HousePlan& house, int32_t house_number, int32_t family_size
   if (FloorWidth(house, 1) < 1) return false;
   LotPlan plan;
   plan.family_size = family_size;
-
-  // Each definition read once; entries without one get no facts.
-  const DefinitionFacts none;
-  std::map<uint32_t, DefinitionFacts> read;
-  std::vector<const DefinitionFacts*> facts;
-  facts.reserve(house.objects.size());
-  for (const HouseObject& entry : house.objects) {
-    if (entry.definition == 0) {
-      facts.push_back(&none);
-      continue;
-    }
-    auto found = read.find(entry.definition);
-    if (found == read.end()) found = read.emplace(entry.definition, read_facts(entry.definition)).first;
-    facts.push_back(&found->second);
-  }
-
-  // The parts of one object share a group; which of them stand for it, and the
-  // room flags the group carries.
-  std::vector<PartGroupMember> members;
-  std::map<struct CatalogKey, uint16_t> group_room_flags;
-  for (const DefinitionFacts* f : facts) {
-    if (!IsPlanObject(*f) || f->group == 0) continue;
-    members.push_back(MemberOf(*f));
-    if (f->room_flags != 0) group_room_flags[GroupKey(*f)] = f->room_flags;
-  }
-  const PartGroups groups = CollectPartGroups(members);
-  std::set<int32_t> kept;
-  for (size_t i = 0; i < house.objects.size(); ++i) {
-    if (!IsKeptGroupPart(groups, *facts[i])) continue;
-    kept.insert(house.objects[i].object_id);
-    if (house.objects[i].kind != kUnlistedKind) plan.object_names.push_back(facts[i]->name);
-  }
-
-  // Regions, and which become rooms and outdoor areas.
+  EntryFacts facts;
+  ReadEntryFacts(house, read_facts, facts);
+  const KeptObjects kept = KeepObjects(house, facts, plan);
   FilledFloor floors[2];
-  std::vector<int32_t> ground_outdoors;  // floor 1's outdoor labels: where a way in starts
-  for (int32_t level = 1; level <= 2; ++level) {
-    FilledFloor& floor = floors[level - 1];
-    floor.width = FloorWidth(house, level);
-    if (floor.width < 1) continue;
-    const int32_t n = floor.width;
-    const int32_t counted = house.lot_size > 0 ? house.lot_size : n;
-    floor.regions = LabelFloorRegions(house, level);
-    std::vector<RegionTally> tallies(static_cast<size_t>(floor.regions.region_count));
-    for (int32_t y = 0; y < n; ++y) {
-      for (int32_t x = 0; x < n; ++x) {
-        if (x == 0 || y == 0 || x == n - 1 || y == n - 1) {
-          for (int32_t p = 0; p < kParts; ++p)
-            tallies[static_cast<size_t>(floor.regions.labels[PartIndex(n, x, y, p)])].touches_edge = true;
-        }
-        const int32_t label = TileLabel(floor.regions, x, y);
-        if (label < 0 || x >= counted || y >= counted) continue;
-        RegionTally& tally = tallies[static_cast<size_t>(label)];
-        ++tally.tiles;
-        if (HousePlanGridB(house, level, x, y) != 0) ++tally.floored_tiles;
-        if ((HousePlanGridC(house, level, x, y) & kOutdoorFlag) != 0) ++tally.flagged_tiles;
-      }
-    }
-    floor.room_of.assign(tallies.size(), -1);
-    const int32_t base = (level - 1) * kIdsPerFloor;
-    int32_t rooms = 0;
-    int32_t outdoor_areas = 0;
-    int32_t left_out = 0;
-    for (int32_t label = 0; label < floor.regions.region_count; ++label) {
-      const RegionTally& tally = tallies[static_cast<size_t>(label)];
-      const bool outdoors = tally.touches_edge || (tally.tiles > 0 && 2 * tally.flagged_tiles > tally.tiles);
-      if (!outdoors && (tally.tiles == 0 || (level > 1 && tally.floored_tiles == 0))) continue;
-      // An outdoor area left out of the list still counts as outdoors.
-      if (outdoors && level == 1) {
-        ground_outdoors.push_back(label);
-        plan.outdoor_tiles += tally.flagged_tiles;
-      }
-      if ((outdoors && outdoor_areas >= kMostOutdoorAreas) || (!outdoors && rooms >= kMostRooms)) {
-        ++left_out;
-        continue;
-      }
-      PlanRoom room;
-      room.room_id = base | (outdoors ? kFirstOutdoorId + outdoor_areas++ : ++rooms);
-      room.level = level;
-      room.size = outdoors ? 0 : tally.tiles;
-      room.outside = outdoors;
-      floor.room_of[static_cast<size_t>(label)] = static_cast<int32_t>(plan.rooms.size());
-      plan.rooms.push_back(std::move(room));
-    }
-    if (left_out > 0) LogLine("house plan: House%02d floor %d: %d regions left out", house_number, level, left_out);
-  }
-
-  std::set<std::tuple<int32_t, int32_t, int32_t>> doors;
-  for (size_t i = 0; i < house.objects.size(); ++i) {
-    const HouseObject& e = house.objects[i];
-    if (e.tile_x >= 0 && IsDoorEntry(e, *facts[i])) doors.emplace(e.level, e.tile_x, e.tile_y);
-  }
-
+  std::vector<int32_t> ground_outdoors;
+  for (int32_t level = 1; level <= 2; ++level)
+    FillFloor(house, house_number, level, floors[level - 1], plan, ground_outdoors);
   RegionGraph graph;
   graph.second_floor = floors[0].regions.region_count;
-  for (size_t i = 0; i < house.objects.size(); ++i) {
-    const HouseObject& e = house.objects[i];
-    const DefinitionFacts& f = *facts[i];
-    if (e.tile_x < 0 || e.tile_y < 0 || e.definition == 0 || (e.level != 1 && e.level != 2)) continue;
-    const FilledFloor& floor = floors[e.level - 1];
-    const int32_t n = floor.width;
-    if (n < 1 || e.tile_x >= n || e.tile_y >= n) continue;
-    const std::vector<int32_t>& labels = floor.regions.labels;
-    if (IsConnector(e, f)) {
-      for (int32_t p = 0; p < kParts; ++p)
-        graph.connectors[e.level - 1].push_back(
-            graph.Node(e.level, labels[PartIndex(n, e.tile_x, e.tile_y, p)]));
-      continue;
-    }
-    if (IsDoorEntry(e, f)) {
-      const uint8_t walls = HousePlanWalls(house, e.level, e.tile_x, e.tile_y);
-      int32_t sides = 0;
-      for (uint8_t bit : kSideWall) sides += (walls & bit) != 0;
-      // A door in a corner opens only toward the door it pairs with.
-      for (int32_t side = 0; side < kParts; ++side) {
-        if ((walls & kSideWall[side]) == 0) continue;
-        const int32_t nx = e.tile_x + kSideDx[side];
-        const int32_t ny = e.tile_y + kSideDy[side];
-        if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
-        if (sides != 1 && doors.count({e.level, nx, ny}) == 0) continue;
-        graph.links.emplace_back(graph.Node(e.level, labels[PartIndex(n, e.tile_x, e.tile_y, side)]),
-                                 graph.Node(e.level, labels[PartIndex(n, nx, ny, (side + 2) % kParts)]));
-      }
-      continue;
-    }
-    if (e.kind == kUnlistedKind || kept.count(e.object_id) == 0) continue;
-    int32_t label = TileLabel(floor.regions, e.tile_x, e.tile_y);
-    if (label < 0) label = labels[PartIndex(n, e.tile_x, e.tile_y, 0)];  // cut by a diagonal: its north part
-    const int32_t at = floor.room_of[static_cast<size_t>(label)];
-    if (at < 0) continue;
-    PlanRoom& room = plan.rooms[static_cast<size_t>(at)];
-    uint16_t room_flags = f.room_flags;
-    if (room_flags == 0) {
-      const auto group = group_room_flags.find(GroupKey(f));
-      if (group != group_room_flags.end()) room_flags = group->second;
-    }
-    room.objects.push_back({f.name, room_flags});
-    if (IsBed(f.name)) ++room.bedroom_count;
-    if (IsBathing(f.name)) ++room.bathroom_count;
-  }
-
-  // Stairs join the floors wherever they stand: every connector of one floor with
-  // every one of the other, through one shared node.
-  const int32_t nodes = graph.second_floor + floors[1].regions.region_count;
-  const int32_t hub = nodes;
-  if (!graph.connectors[0].empty() && !graph.connectors[1].empty()) {
-    for (const std::vector<int32_t>& list : graph.connectors)
-      for (int32_t node : list) graph.links.emplace_back(node, hub);
-  }
-  std::vector<int32_t> starts;
-  starts.reserve(ground_outdoors.size());
-  for (int32_t label : ground_outdoors) starts.push_back(graph.Node(1, label));
-  const std::vector<bool> reached = Reached(graph, nodes + 1, starts);
-  for (int32_t level = 1; level <= 2; ++level) {
-    const FilledFloor& floor = floors[level - 1];
-    for (size_t label = 0; label < floor.room_of.size(); ++label) {
-      const int32_t at = floor.room_of[label];
-      if (at >= 0)
-        plan.rooms[static_cast<size_t>(at)].has_way_in =
-            reached[static_cast<size_t>(graph.Node(level, static_cast<int32_t>(label)))];
-    }
-  }
+  FileEntries(house, facts, kept, floors, graph, plan);
+  MarkWaysIn(floors, ground_outdoors, graph, plan);
 
   std::stable_sort(plan.rooms.begin(), plan.rooms.end(),
                    [](const PlanRoom& a, const PlanRoom& b) { return a.room_id < b.room_id; });
