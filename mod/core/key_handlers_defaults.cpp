@@ -1,9 +1,9 @@
 #include "mod/core/key_handlers.h"
 
 #include "mod/core/speech/review_lists.h"
-#include "mod/game/lot_browser.h"
-#include "mod/game/object_menus.h"
-#include "mod/game/room_description.h"
+#include "mod/game/lists/lot_browser.h"
+#include "mod/game/lists/object_menus.h"
+#include "mod/game/house/room_description.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/activation.h"

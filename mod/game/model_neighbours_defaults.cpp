@@ -1,5 +1,7 @@
 #include "mod/game/model_neighbours.h"
 
+#include "mod/game/objects/object_names.h"
+
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/appearance.h"
@@ -27,6 +29,9 @@ ModelNeighbours DefaultNeighbours() {
   table.build_cursor_position = &BuildCursorPosition;
   table.map_cursor = &MapCursor;
   table.is_live_view = &IsLiveView;
+  table.read_definition_name = &ReadDefinitionName;
+  table.definition_name_or_empty = &DefinitionNameOrEmpty;
+  table.catalog_entry_of_object = &CatalogEntryOfObject;
   return table;
 }
 

@@ -12,7 +12,7 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_tiles.h"
+#include "mod/game/lot/lot_tiles.h"
 #include "mod/screens/focus_moves.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/navigator.h"

@@ -6,7 +6,7 @@
 #include "mod/core/speech/speech_client.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/iff_files.h"
+#include "mod/game/files/iff_files.h"
 
 namespace {
 

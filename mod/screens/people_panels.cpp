@@ -5,7 +5,7 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
-#include "mod/game/house_ratings.h"
+#include "mod/game/house/house_ratings.h"
 #include "mod/screens/game_windows.h"
 #include "mod/screens/sim_data.h"
 #include "mod/screens/window_walker.h"

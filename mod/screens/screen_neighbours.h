@@ -10,7 +10,7 @@
 #include "mod/screens/create_a_sim.h"
 #include "mod/screens/screen_model.h"
 #include "mod/screens/sim_data.h"
-#include "mod/game/house_ratings.h"
+#include "mod/game/house/house_ratings.h"
 #include "mod/screens/travel_screens.h"
 
 struct WindowWalk;

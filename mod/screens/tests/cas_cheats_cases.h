@@ -25,7 +25,7 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/text/language.h"
-#include "mod/game/iff_files.h"
+#include "mod/game/files/iff_files.h"
 #include "mod/screens/appearance.h"
 #include "mod/screens/cheat_console.h"
 #include "mod/screens/activation.h"

@@ -26,7 +26,7 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_browser.h"
+#include "mod/game/lists/lot_browser.h"
 #include "mod/screens/activation.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/house/catalog_product.h"

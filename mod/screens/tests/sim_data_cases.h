@@ -25,7 +25,7 @@
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
-#include "mod/game/iff_files.h"
+#include "mod/game/files/iff_files.h"
 #include "mod/screens/activation.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"

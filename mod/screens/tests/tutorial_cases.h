@@ -25,7 +25,7 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_captions.h"
+#include "mod/game/lists/lot_captions.h"
 #include "mod/screens/describer.h"
 #include "mod/screens/focus_moves.h"
 #include "mod/screens/groups.h"
