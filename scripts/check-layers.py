@@ -32,9 +32,9 @@ CORE_SERVICES = re.compile(r"^mod/core/(tests/)?(log|seh_guard|settings|core_sta
 ALLOWED = {
     ("mod/core/hooks.cpp", "mod/house/tool_calls.h"),
     ("mod/core/hooks.cpp", "mod/narrator/event_capture.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/game_windows.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/manual.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/navigator.h"),
+    ("mod/core/entry_win.cpp", "mod/screens/windows/game_windows.h"),
+    ("mod/core/entry_win.cpp", "mod/screens/manual/manual.h"),
+    ("mod/core/entry_win.cpp", "mod/screens/navigation/navigator.h"),
 }
 # The default tables of the seam tables: each is the one source that fills its
 # table with the owners' functions, so it may include any layer.
@@ -47,7 +47,7 @@ SEAM_DEFAULTS = {
 # Plain records of the screen model that the game model's lot browser fills, the
 # catalogue product that the screens read through their seam table, and the reach
 # report that the game model's captions read through theirs.
-SHARED_RECORDS = {"mod/screens/screen_model.h", "mod/house/catalog_product.h", "mod/house/reach_report.h"}
+SHARED_RECORDS = {"mod/screens/model/screen_model.h", "mod/house/catalog_product.h", "mod/house/reach_report.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -4,12 +4,12 @@
 
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
-#include "mod/screens/appearance.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/navigator.h"
-#include "mod/screens/pie_menus.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/create_a_sim/appearance.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/live/pie_menus.h"
+#include "mod/screens/people/sim_data.h"
 
 namespace {
 

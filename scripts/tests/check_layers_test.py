@@ -38,7 +38,7 @@ class LayerCheck(unittest.TestCase):
              {"mod/core/log.cpp": '#include "x.h"\n#include "mod/core/entry.h"\n'},
              1, ["mod/core/log.cpp:2: core services includes mod/core/entry.h"]),
             ("game reaching screens, but for the screen model's records",
-             {"mod/game/browser.cpp": '#include "mod/screens/screen_model.h"\n#include "mod/screens/navigator.h"\n'},
+             {"mod/game/browser.cpp": '#include "mod/screens/model/screen_model.h"\n#include "mod/screens/navigator.h"\n'},
              1, ["mod/game/browser.cpp:2: game includes mod/screens/navigator.h"]),
             ("text and speech are not one layer",
              {"mod/core/text/u.cpp": '#include "mod/core/speech/speech_client.h"\n'},
