@@ -64,7 +64,7 @@ SEAM_DEFAULTS = {
 # Plain records of the screen model that the game model's lot browser fills, the
 # catalogue product that the screens read through their seam table, and the reach
 # report that the game model's captions read through theirs.
-SHARED_RECORDS = {"mod/screens/model/screen_model.h", "mod/house/catalog_product.h", "mod/house/reach_report.h"}
+SHARED_RECORDS = {"mod/screens/screen_model.h", "mod/house/catalog_product.h", "mod/house/reach_report.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

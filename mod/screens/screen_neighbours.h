@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mod/game/house/house_ratings.h"
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 #include "mod/screens/screen_records.h"
 
 struct WindowWalk;

@@ -43,7 +43,7 @@ class LayerCheck(unittest.TestCase):
              {"mod/core/log.cpp": '#include "x.h"\n#include "mod/core/entry.h"\n'},
              1, ["mod/core/log.cpp:2: core services includes mod/core/entry.h"]),
             ("game reaching screens, but for the screen model's records",
-             {"mod/game/lists/browser.cpp": '#include "mod/screens/model/screen_model.h"\n'
+             {"mod/game/lists/browser.cpp": '#include "mod/screens/screen_model.h"\n'
                                             '#include "mod/screens/navigation/navigator.h"\n'},
              1, ["mod/game/lists/browser.cpp:2: game includes mod/screens/navigation/navigator.h"]),
             ("text and speech are not one layer",
@@ -67,7 +67,7 @@ class LayerCheck(unittest.TestCase):
             ("screen families stand above the navigation and beside each other",
              {"mod/screens/live/tutorial.cpp": '#include "mod/screens/navigation/focus_moves.h"\n'
                                                '#include "mod/screens/travel/travel_screens.h"\n',
-              "mod/screens/navigation/describer.cpp": '#include "mod/screens/model/screen_model.h"\n'
+              "mod/screens/navigation/describer.cpp": '#include "mod/screens/screen_model.h"\n'
                                                       '#include "mod/screens/live/tutorial.h"\n'},
              1, ["mod/screens/live/tutorial.cpp:2: screens/live includes mod/screens/travel/travel_screens.h",
                  "mod/screens/navigation/describer.cpp:2: screens/navigation includes mod/screens/live/tutorial.h"]),
@@ -76,7 +76,7 @@ class LayerCheck(unittest.TestCase):
               "mod/game/model_neighbours.h": '#include "mod/house/reach_report.h"\n'},
              1, ["mod/game/objects/objects.cpp:2: game/objects includes mod/game/lists/lot_lists.h"]),
             ("a seam table's header is below every concern folder, its root above none",
-             {"mod/screens/screen_neighbours.h": '#include "mod/screens/model/screen_model.h"\n'
+             {"mod/screens/screen_neighbours.h": '#include "mod/screens/screen_model.h"\n'
                                                  '#include "mod/screens/people/sim_data.h"\n',
               "mod/screens/model/groups.cpp": '#include "mod/screens/screen_neighbours.h"\n'},
              1, ["mod/screens/screen_neighbours.h:2: screens/root includes mod/screens/people/sim_data.h"]),

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 // Outside the navigator's model: the UI reset leaves a running search alone.
 struct LotSearchState {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 struct CatalogRoomFilterRow {
   int32_t room_mask;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mod/screens/windows/game_windows.h"
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 struct TutorialWatch {
   std::string last_text;  // the dialog text last announced (UTF-8)

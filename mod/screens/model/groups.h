@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 struct GroupNameRow {
   const char* game_class;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 // True when the first item's window lies on a travel screen and the lot is in use
 // there; the lot buttons' group puts those first.

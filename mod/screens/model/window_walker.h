@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 struct Preassignment {
   ScreenItemKind kind = kItemPlainControl;

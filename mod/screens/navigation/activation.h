@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 void ActivateFocused();
 // True when the focused item took the change (else the caller moves the focus).

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 void MoveInGroup(int32_t delta);
 void JumpToGroupEnd(bool to_end);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 std::vector<std::string> DescribeListItem(const ScreenItem& item, const ScreenGroup& group, int32_t index);
 // The lines from the game's string lists for the item's kind.

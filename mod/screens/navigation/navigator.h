@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "mod/screens/windows/game_windows.h"
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 // The navigator's one model (the key handlers read and move its focus).
 ScreenModel& Navigator();

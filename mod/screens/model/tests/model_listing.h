@@ -7,7 +7,7 @@
 #include <string>
 
 #include "mod/screens/model/groups.h"
-#include "mod/screens/model/screen_model.h"
+#include "mod/screens/screen_model.h"
 
 namespace screens_cases {
 
