@@ -1,7 +1,7 @@
 // Calls from the screen readers into operations of other modules: of a screen
 // family from the window readers, the screen model or the navigation below it, or
-// of an owner in a later layer. Each entry defaults to
-// the owner's function; tests put scripted answers and recorders in it.
+// of an owner in a later layer. Each entry defaults to the owner's function; tests
+// put scripted answers and recorders in it.
 #pragma once
 
 #include <cstdint>
