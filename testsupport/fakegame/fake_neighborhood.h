@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gamefiles/iff_writer.h"
-#include "mod/game/iff_files.h"
+#include "mod/game/files/iff_files.h"
 
 class FakeNeighborhood {
  public:

@@ -8,7 +8,7 @@
 
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/log.h"
-#include "mod/game/object_names.h"
+#include "mod/game/objects/object_names.h"
 
 namespace {
 

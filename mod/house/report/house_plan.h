@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "mod/game/house_files.h"
-#include "mod/game/lot_rooms.h"
-#include "mod/game/objects.h"
+#include "mod/game/house/house_files.h"
+#include "mod/game/lists/lot_rooms.h"
+#include "mod/game/objects/objects.h"
 
 // Every tile is cut into four parts, one toward each side: 0 north (y-1), 1 east
 // (x+1), 2 south (y+1), 3 west (x-1); part p of (x, y) is (x + y * size) * 4 + p.

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "mod/game/house_ratings.h"
-#include "mod/game/lot_rooms.h"
-#include "mod/game/rooms.h"
+#include "mod/game/house/house_ratings.h"
+#include "mod/game/lists/lot_rooms.h"
+#include "mod/game/lot/rooms.h"
 #include "mod/house/reach_report.h"
 #include "mod/house/report/house_plan.h"
 

@@ -19,7 +19,7 @@
 #include "gamefiles/house_writer.h"
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/game/house_files.h"
+#include "mod/game/house/house_files.h"
 #include "mod/house/report/house_plan.h"
 
 namespace plan_cases {

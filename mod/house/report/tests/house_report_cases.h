@@ -26,13 +26,13 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/text/language.h"
-#include "mod/game/house_files.h"
+#include "mod/game/house/house_files.h"
 #include "mod/house/house_services.h"
-#include "mod/house/report/tests/house_plan_cases.h"
 #include "mod/house/report/house_report.h"
-#include "mod/screens/navigator.h"
+#include "mod/house/report/tests/house_plan_cases.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/navigation/tests/screen_fixture.h"
 #include "mod/screens/screen_neighbours.h"
-#include "mod/screens/tests/screen_fixture.h"
 
 // What was spoken since the last ClearSpoken (each program defines how).
 std::vector<std::string> SpokenTexts();

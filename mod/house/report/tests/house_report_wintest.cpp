@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "mod/screens/item_details.h"
 #include "mod/house/report/tests/house_plan_cases.h"
 #include "mod/house/report/tests/house_report_cases.h"
+#include "mod/screens/navigation/item_details.h"
 #include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
