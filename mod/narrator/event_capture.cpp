@@ -73,11 +73,11 @@ constexpr const char* kReaperPrefix = "NPC Grim Reaper";
 // Sound event names, their NUL included.
 constexpr size_t kMaxSoundNameBytes = 256;
 
-std::vector<BalloonEvent> g_balloons;
-std::vector<ObjectGoneEvent> g_gone;
-std::vector<SoundEvent> g_sounds;
-ArrivalRecords g_arrivals;
-std::unordered_set<std::string> g_logged_sounds;
+std::vector<BalloonEvent> g_balloon_queue;
+std::vector<ObjectGoneEvent> g_object_gone_queue;
+std::vector<SoundEvent> g_sound_queue;
+ArrivalRecords g_arrival_records;
+std::unordered_set<std::string> g_logged_sound_names;
 
 int16_t ObjectIdOf(uint32_t object) { return static_cast<int16_t>(ReadInt16Or(object + kObjectId, 0)); }
 int16_t StackObjectId(uint32_t frame) { return static_cast<int16_t>(ReadInt16Or(frame + kFrameStackObject, 0)); }
@@ -121,18 +121,18 @@ int32_t HonkKind(std::string_view name) {
 // The records belong to one object module; a body about to write them for another
 // starts them afresh.
 void FollowModule(uint32_t module) {
-  if (module == g_arrivals.module) return;
-  g_arrivals.ghost_ids.clear();
-  g_arrivals.reaper_for.clear();
-  g_arrivals.module = module;
+  if (module == g_arrival_records.module) return;
+  g_arrival_records.ghost_ids.clear();
+  g_arrival_records.reaper_for.clear();
+  g_arrival_records.module = module;
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 void RemovedSim(uint32_t remover, uint32_t frame, uint32_t sim, int32_t id) {
-  if (ModuleOf(remover) == g_arrivals.module) {
-    g_arrivals.ghost_ids.erase(id);
-    g_arrivals.reaper_for.erase(id);
+  if (ModuleOf(remover) == g_arrival_records.module) {
+    g_arrival_records.ghost_ids.erase(id);
+    g_arrival_records.reaper_for.erase(id);
   }
   if (IsFamilyMember(NeighborIdOfPerson(sim))) return;
   LogLine("Sim removed: %s (id %d) by %s (tree 0x%x)", EventObjectName(sim).c_str(), id,
@@ -235,7 +235,7 @@ void QueueBalloon(const BalloonCapture& capture) {
   event.second_index = capture.second_index;
   event.stack_object_id = capture.stack_object_id;
   event.tree_id = capture.tree_id;
-  PushDroppingOldest(g_balloons, std::move(event));
+  PushDroppingOldest(g_balloon_queue, std::move(event));
 }
 
 void OnSimCreated(uint32_t object, uint32_t frame) {
@@ -250,9 +250,9 @@ void OnSimCreated(uint32_t object, uint32_t frame) {
   if (urn || reaper) {
     FollowModule(ModuleOf(object));
     if (urn)
-      g_arrivals.ghost_ids.insert(info.id);
+      g_arrival_records.ghost_ids.insert(info.id);
     else
-      g_arrivals.reaper_for[info.id] = EventObjectName(object);
+      g_arrival_records.reaper_for[info.id] = EventObjectName(object);
   }
   LogLine("Sim created: %s [%s] (id %d, placement %08x) by %s (tree 0x%x)", EventObjectName(created).c_str(),
           definition.c_str(), info.id, static_cast<unsigned>(ReadIntOr(created + kObjectPlacement, 0)),
@@ -291,25 +291,25 @@ void OnObjectRemoved(uint32_t object, uint32_t frame, uint32_t instruction) {
   const std::string remover = event.taker.empty() ? EventObjectName(object) : event.taker;
   LogLine("object taken: %s (id %d, $%d) by %s (id %d, tree 0x%x)", event.name.c_str(), info.id, event.value,
           remover.c_str(), ObjectIdOf(object), static_cast<unsigned>(TreeId(frame)));
-  PushDroppingOldest(g_gone, std::move(event));
+  PushDroppingOldest(g_object_gone_queue, std::move(event));
 }
 
 void OnSoundEvent(uint32_t name, int32_t object_id) {
   char text[kMaxSoundNameBytes];
   if (!CopyTerminatedGameText(name, text, sizeof text) || text[0] == '\0') return;
   const std::string_view view(text);
-  if (IsDevelopment() && g_logged_sounds.size() < kMaxLoggedSoundNames && g_logged_sounds.emplace(view).second)
+  if (IsDevelopment() && g_logged_sound_names.size() < kMaxLoggedSoundNames && g_logged_sound_names.emplace(view).second)
     LogVerbose("sound event '%s' (object %d)", text, object_id);
   const int32_t kind = HonkKind(view);
   // While 64 wait the newest is the one lost.
-  if (kind < 0 || g_sounds.size() >= kEventQueueCap) return;
-  Reserve(g_sounds);
-  g_sounds.push_back(SoundEvent{kind, std::string(view), object_id});
+  if (kind < 0 || g_sound_queue.size() >= kEventQueueCap) return;
+  Reserve(g_sound_queue);
+  g_sound_queue.push_back(SoundEvent{kind, std::string(view), object_id});
 }
 
-void TakeBalloonEvents(std::vector<BalloonEvent>& out) { Take(g_balloons, out); }
-void TakeObjectGoneEvents(std::vector<ObjectGoneEvent>& out) { Take(g_gone, out); }
-void TakeSoundEvents(std::vector<SoundEvent>& out) { Take(g_sounds, out); }
+void TakeBalloonEvents(std::vector<BalloonEvent>& out) { Take(g_balloon_queue, out); }
+void TakeObjectGoneEvents(std::vector<ObjectGoneEvent>& out) { Take(g_object_gone_queue, out); }
+void TakeSoundEvents(std::vector<SoundEvent>& out) { Take(g_sound_queue, out); }
 
 std::string EventObjectName(uint32_t object) {
   ObjectInfo info;
@@ -345,23 +345,23 @@ bool GlobMatch(std::string_view pattern, std::string_view text) {
 
 bool IsUrnGhost(uint32_t person) {
   ObjectInfo info;
-  return ReadObjectInfo(person, info) && ModuleOf(person) == g_arrivals.module &&
-         g_arrivals.ghost_ids.count(info.id) != 0;
+  return ReadObjectInfo(person, info) && ModuleOf(person) == g_arrival_records.module &&
+         g_arrival_records.ghost_ids.count(info.id) != 0;
 }
 
 std::string ReaperTarget(uint32_t person) {
   ObjectInfo info;
-  if (!ReadObjectInfo(person, info) || ModuleOf(person) != g_arrivals.module) return {};
-  const auto found = g_arrivals.reaper_for.find(info.id);
-  return found == g_arrivals.reaper_for.end() ? std::string() : found->second;
+  if (!ReadObjectInfo(person, info) || ModuleOf(person) != g_arrival_records.module) return {};
+  const auto found = g_arrival_records.reaper_for.find(info.id);
+  return found == g_arrival_records.reaper_for.end() ? std::string() : found->second;
 }
 
-const ArrivalRecords& CurrentArrivalRecords() { return g_arrivals; }
+const ArrivalRecords& CurrentArrivalRecords() { return g_arrival_records; }
 
 void ClearEventCapture() {
-  g_balloons.clear();
-  g_gone.clear();
-  g_sounds.clear();
-  g_arrivals = ArrivalRecords{};
-  g_logged_sounds.clear();
+  g_balloon_queue.clear();
+  g_object_gone_queue.clear();
+  g_sound_queue.clear();
+  g_arrival_records = ArrivalRecords{};
+  g_logged_sound_names.clear();
 }

@@ -33,7 +33,7 @@ const char* const kTripScreens[] = {"cWinDowntown", "cWinVacation", "cWinStudiot
 constexpr const char* kNeighborhoodScreen = "cWinNeighborhood";
 
 TripState g_trip;
-std::vector<std::pair<uint32_t, int32_t>> g_snapshot;
+std::vector<std::pair<uint32_t, int32_t>> g_lot_snapshot;
 
 // The queues are taken into these and they are emptied after each tick, so the
 // storage passes back and forth and a quiet tick allocates nothing.
@@ -84,13 +84,13 @@ void TakeUpLot(LotDecision& decision, uint64_t now) {
   state.lot = decision.identity;
   state.lot_time = now;
   if (decision.identity == 0) {
-    g_snapshot.clear();
+    g_lot_snapshot.clear();
   } else {
     if (decision.arrival == ArrivalKind::kArrived)
       Narrate(FormatString(ModText(kMsgArrived2), decision.destination), true);
     else if (decision.arrival == ArrivalKind::kBackHome)
       Narrate(ModText(kMsgBackHome), true);
-    g_snapshot = SnapshotLotObjects();
+    g_lot_snapshot = SnapshotLotObjects();
   }
   LogVerbose("narrator: lot %p", AsPointer(decision.identity));
 }
@@ -193,11 +193,11 @@ std::vector<std::pair<uint32_t, int32_t>> SnapshotLotObjects() {
 
 bool IsSameLotAsSnapshot() {
   size_t standing = 0;
-  for (const auto& [object, id] : g_snapshot) {
+  for (const auto& [object, id] : g_lot_snapshot) {
     ObjectInfo info;
     if (ReadObjectInfo(object, info) && info.id == id) ++standing;
   }
-  return !g_snapshot.empty() && 2 * standing > g_snapshot.size();
+  return !g_lot_snapshot.empty() && 2 * standing > g_lot_snapshot.size();
 }
 
 bool IsAwayScreen() {
@@ -219,6 +219,6 @@ const TripState& CurrentTrip() { return g_trip; }
 
 void ClearTripState() {
   g_trip = TripState{};
-  g_snapshot.clear();
+  g_lot_snapshot.clear();
   SetOnTrip(false);
 }

@@ -81,6 +81,10 @@ uint32_t FakeEvents::NewOperand(const FakeBalloonOperand& operand) {
 
 uint32_t FakeEvents::NewName(const std::string& bytes) { return game_.NewText(bytes); }
 
+int16_t FakeEvents::IdOf(uint32_t object) const {
+  return static_cast<int16_t>(static_cast<uint16_t>(game_.ReadU32(object + 240) & 0xFFFF));
+}
+
 uint32_t FakeEvents::Sim(int32_t neighbor_id, const std::string& name, const std::string& definition) {
   FakeObjectSpec spec;
   spec.kind = FakeObjectKind::kPerson;

@@ -68,6 +68,8 @@ class FakeEvents {
   uint32_t NewOperand(const FakeBalloonOperand& operand);
   // Bytes with a NUL after them.
   uint32_t NewName(const std::string& bytes);
+  // The object's 16-bit id (+240).
+  int16_t IdOf(uint32_t object) const;
 
   // A placed person on the lot with a neighbour id whose name the neighbour store
   // gives (an empty name: the store has none).

@@ -73,11 +73,7 @@ class Capture : public ::testing::Test {
     ClearNeighborNameCache();
   }
 
-  static int16_t IdOf(uint32_t object) {
-    uint16_t id = 0;
-    ReadFakeMemory(object + 240, &id, sizeof id);
-    return static_cast<int16_t>(id);
-  }
+  int16_t IdOf(uint32_t object) const { return events_.IdOf(object); }
   static std::vector<BalloonEvent> Balloons() {
     std::vector<BalloonEvent> out;
     TakeBalloonEvents(out);

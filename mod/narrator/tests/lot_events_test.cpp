@@ -266,7 +266,7 @@ class LotReaders : public ::testing::Test {
     ResetSettingsCache();
     ClearFakeSpeech();
   }
-  int16_t IdOf(uint32_t object) const { return static_cast<int16_t>(game_.ReadU32(object + 240) & 0xFFFF); }
+  int16_t IdOf(uint32_t object) const { return events_.IdOf(object); }
   static const SeenPerson* Find(const std::vector<SeenPerson>& seen, uint32_t object) {
     for (const SeenPerson& s : seen)
       if (s.object == object) return &s;

@@ -75,7 +75,7 @@ class Scene : public ::testing::Test {
     NarratorTick();
   }
   uint64_t Now() const { return kStart + now_; }
-  int16_t IdOf(uint32_t object) const { return static_cast<int16_t>(game_.ReadU32(object + 240) & 0xFFFF); }
+  int16_t IdOf(uint32_t object) const { return events_.IdOf(object); }
   static Lines Events() { return CurrentReviewLists().lists[kEventsList].lines; }
   // A tree of the runner removing the stack object, as the game's interpreter
   // calls DoPrimitive for it.
