@@ -5,6 +5,7 @@
 // balloon call that leaves the balloon as it was.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_allocations.h"
 #include "bench/bench_game.h"
@@ -24,6 +25,10 @@
 namespace {
 
 const char* const kKinds[6] = {"Chair", "Table", "Lamp", "Sofa", "Fridge", "Plant"};
+// Out of wmain, whose inlined allocations the compiler would pair with the replaced
+// operator new's frees.
+const std::vector<int32_t> kHousehold = {1, 2, 3, 4};
+const std::vector<FakeBalloonRecord> kThought = {{1, 3, 0x2000, 4, 5}};
 
 int32_t SetBalloonLeavesIt(uint32_t, uint32_t, uint32_t) { return 0; }
 int32_t PlayEventPlays(uint32_t, uint32_t, uint32_t) { return 0; }
@@ -46,7 +51,7 @@ int wmain() {
   const char* const names[8] = {"Ann", "Bob", "Dee", "Eve", "Cy", "Fay", "Gil", "Hal"};
   uint32_t sims_on_lot[8] = {};
   for (int i = 0; i < 8; ++i) sims_on_lot[i] = events.Sim(i + 1, names[i]);
-  sims.SetHousehold({1, 2, 3, 4});
+  sims.SetHousehold(kHousehold);
   sims.RecordHouseholdCalls(false);
   for (int i = 0; i < 300; ++i) events.Thing(kKinds[i % 6], std::string(kKinds[i % 6]) + " " + std::to_string(i), 1, 50 + i);
   for (int i = 0; i < 3; ++i) events.Thing("Bills", "Bills", 0, 0);
@@ -91,7 +96,7 @@ int wmain() {
   const double play = Measure("PlayEventDetour, no honk", 4000, [] { return PlayEventDetour(0, bell, 7) + 1; });
 
   static uint32_t over = sims_on_lot[4];
-  events.SetBalloons(over, {{1, 3, 0x2000, 4, 5}});
+  events.SetBalloons(over, kThought);
   FakeBalloonOperand thought;
   thought.group = 3;
   thought.icon = 2;
