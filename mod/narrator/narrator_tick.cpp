@@ -71,7 +71,7 @@ void PruneRepeatMemories(NarratorState& state, uint64_t now) {
   DropOlderThan(state.balloon_trees, now, kBalloonTreesKeepMs);
 }
 
-void TakeUpLot(LotDecision& decision, uint64_t now) {
+void TakeUpLot(const LotDecision& decision, uint64_t now) {
   NarratorState& state = Narration();
   if (decision.change == LotChange::kSameLot) {
     LogVerbose("narrator: lot identity %p -> %p, same objects: same lot", AsPointer(state.lot),
@@ -141,7 +141,7 @@ void NarratorTick() {
   in.fingerprint = in.away ? 0 : LotObjectsFingerprint();
   in.current = Narration().lot;
   in.now = now;
-  LotDecision decision = DecideLot(in, &IsSameLotAsSnapshot, g_trip);
+  const LotDecision decision = DecideLot(in, &IsSameLotAsSnapshot, g_trip);
   if (decision.change != LotChange::kNone) TakeUpLot(decision, now);
 
   // Taken on every tick, on a lot or not, so that nothing piles up; what a detour
