@@ -594,8 +594,11 @@ struct ReaderView {
 };
 ReaderView ScreenReaderView(wxWindow* control) {
   ReaderView view{"<no object>", ""};
+  // IAccessible's interface id, spelled out: mingw's libuuid and liboleacc both
+  // define IID_IAccessible, and naming it links both.
+  static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(static_cast<HWND>(control->GetHWND()), OBJID_CLIENT, IID_IAccessible,
+  if (FAILED(AccessibleObjectFromWindow(static_cast<HWND>(control->GetHWND()), OBJID_CLIENT, kIAccessible,
                                         reinterpret_cast<void**>(&object))) ||
       object == nullptr) {
     return view;
