@@ -84,6 +84,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     {"tag_name": "v1.2.0", "body": "", "prerelease": False, "assets": [asset]}]
         if variant == "prerelease":
             releases = releases[:1]
+        elif variant == "oddtag":
+            releases.insert(0, {"tag_name": "v9.9.9-" + "x" * 130, "prerelease": False, "assets": [asset]})
         return json.dumps(releases).encode()
 
     def do_GET(self):

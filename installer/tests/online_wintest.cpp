@@ -163,6 +163,15 @@ TEST_F(HttpsWithCa, ReleaseCheckAndDownloads) {
   ASSERT_TRUE(state.releases);
   EXPECT_EQ(state.releases->size(), 2u);
 
+  // A release with an odd tag is skipped; the rest of the list still counts.
+  ReleaseState odd;
+  EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, base + "/lists/oddtag", &odd),
+            (std::vector<std::string>{
+                "Skipped release 1 of the list: its tag is longer than 128 bytes or not printable.",
+                "Latest version: v1.2.0"}));
+  ASSERT_TRUE(odd.releases);
+  EXPECT_EQ(odd.releases->size(), 2u);
+
   ReleaseState missing;
   EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, base + "/nothing", &missing),
             std::vector<std::string>{"Failed to check for updates: GitHub API returned status 404 Not Found"});
