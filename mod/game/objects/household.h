@@ -1,23 +1,27 @@
-// The household's Sims as the game numbers them: the neighbour ids of its members,
-// asked one index at a time of the game's own member function.
+// The household on the lot: its Sims as the game numbers them (neighbour ids), asked
+// of the game's FamilyMemberId one member index at a time.
+//
+// The list is a fixed record, so the narrator can fetch it on every tick without
+// allocating. Each call is gated by the function's checked row and guarded; a fault
+// ends the list where it happened.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kMaxFamilyMembers = 16;
+constexpr int32_t kMaxHouseholdIds = 16;
 
-// Held in place, not on the heap: the narrator asks for it on every tick.
-struct FamilyMembers {
-  int32_t ids[kMaxFamilyMembers] = {};
+struct HouseholdIds {
+  int32_t ids[kMaxHouseholdIds] = {};
   int32_t count = 0;
 };
 
-// The members in the game's order: stops at the first call that fails, the first
-// negative id, or after 16; none when the game's function did not match its row.
-FamilyMembers FamilyMemberIds();
-// One guarded call of the game's function for a member index; false (the id
-// untouched) when its row did not match or the call faulted.
-bool CallFamilyMemberId(int32_t index, int32_t& neighbor_id);
-// False for a negative id.
+// The household's neighbour ids in the game's order: member index 0, 1, ... until a
+// call faults, answers a negative id, or 16 ids are had. Empty when the function's
+// row did not match.
+HouseholdIds FamilyMemberIds();
+// One call of the game's FamilyMemberId for a member index; false when it could not
+// be called or faulted (id untouched).
+bool CallFamilyMemberId(int32_t index, int32_t& id);
+// False for a negative id; otherwise whether FamilyMemberIds lists it.
 bool IsFamilyMember(int32_t neighbor_id);
-bool ContainsFamilyMember(const FamilyMembers& members, int32_t neighbor_id);
+bool HouseholdHas(const HouseholdIds& household, int32_t neighbor_id);

@@ -230,11 +230,11 @@ bool ReadLiveHouseFacts(LiveHouseFacts& facts) {
   for (const ObjectInfo& thing : things)
     if (!thing.is_person) read.object_names.push_back(ObjectDefinitionName(thing));
   // Members of the two kinds that need no bed are not asked one.
-  const FamilyMembers members = FamilyMemberIds();
+  const HouseholdIds members = FamilyMemberIds();
   read.sims = members.count;
   for (uint32_t person : ListLotPersons()) {
     const int32_t kind = PersonKind(person);
-    if ((kind == 2 || kind == 3) && ContainsFamilyMember(members, NeighborIdOfPerson(person))) --read.sims;
+    if ((kind == 2 || kind == 3) && HouseholdHas(members, NeighborIdOfPerson(person))) --read.sims;
   }
   for (int32_t level = 1; level <= 2; ++level)
     if (read.shape.room_tiles.count(level) != 0) read.reach[level - 1] = ComputeReach(level);

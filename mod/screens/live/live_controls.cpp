@@ -13,11 +13,11 @@
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/game/lot/lot_tiles.h"
-#include "mod/game/objects/household.h"
 #include "mod/screens/navigation/focus_moves.h"
-#include "mod/screens/navigation/navigator.h"
-#include "mod/screens/screen_neighbours.h"
 #include "mod/screens/windows/game_windows.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/game/objects/household.h"
+#include "mod/screens/screen_neighbours.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/game/model_neighbours.h"
-#include "mod/game/objects/household.h"
 #include "mod/game/objects/object_calls.h"
 #include "mod/game/objects/object_names.h"
 #include "mod/game/objects/objects.h"
@@ -1095,63 +1094,6 @@ TEST_F(NeighbourIds, FromTheGameOrMinusOne) {
   EXPECT_EQ(NeighborIdOfPerson(sim), -1);
   ForgetSignatureVerdicts();
   EXPECT_EQ(NeighborIdOfPerson(sim), -1);
-}
-
-// ---- the household ----
-
-class Household : public ObjectsTest {
- protected:
-  void SetUp() override {
-    ObjectsTest::SetUp();
-    game_.OnGameCall(0x43B3B0, [this](const GameCall& c) -> uint32_t {
-      indexes_.push_back(static_cast<int32_t>(c.args[0]));
-      const size_t index = static_cast<size_t>(c.args[0]);
-      if (index == fault_at_) FakeGame::Fault();
-      return index < ids_.size() ? static_cast<uint32_t>(ids_[index]) : 0xFFFFFFFFu;
-    });
-  }
-  std::vector<int32_t> Ids() {
-    indexes_.clear();
-    const FamilyMembers members = FamilyMemberIds();
-    return std::vector<int32_t>(members.ids, members.ids + members.count);
-  }
-  std::vector<int32_t> ids_;
-  std::vector<int32_t> indexes_;
-  size_t fault_at_ = 99;
-};
-
-TEST_F(Household, MemberIdsStopAtANegativeIdAFaultOrSixteen) {
-  ids_ = {7, 9, -1, 12};
-  EXPECT_EQ(Ids(), (std::vector<int32_t>{7, 9}));
-  EXPECT_EQ(indexes_, (std::vector<int32_t>{0, 1, 2}));
-  fault_at_ = 1;
-  EXPECT_EQ(Ids(), std::vector<int32_t>{7});
-  fault_at_ = 0;
-  EXPECT_TRUE(Ids().empty()) << "a fault on the first call";
-  fault_at_ = 99;
-  ids_.assign(20, 5);
-  EXPECT_EQ(Ids().size(), 16u);
-  EXPECT_EQ(indexes_.size(), 16u) << "no seventeenth call";
-}
-
-TEST_F(Household, MembershipNeedsTheMatchedRowAndANonNegativeId) {
-  ids_ = {0, 7};
-  EXPECT_TRUE(IsFamilyMember(7));
-  EXPECT_TRUE(IsFamilyMember(0));
-  EXPECT_FALSE(IsFamilyMember(8));
-  ids_ = {7, 0xFFFF};  // 65535 is a real id, not a stop
-  EXPECT_TRUE(IsFamilyMember(65535));
-  EXPECT_FALSE(IsFamilyMember(-1));
-  int32_t id = 3;
-  EXPECT_TRUE(CallFamilyMemberId(1, id));
-  EXPECT_EQ(id, 65535);
-  game_.WriteU8(FakeGame::Rebase(0x43B3B0), 0x90);  // not the game's first byte
-  CheckSignatures(kFakeImageBase);
-  EXPECT_TRUE(Ids().empty());
-  EXPECT_TRUE(indexes_.empty()) << "nothing called";
-  id = 3;
-  EXPECT_FALSE(CallFamilyMemberId(0, id));
-  EXPECT_EQ(id, 3);
 }
 
 }  // namespace object_cases

@@ -17,6 +17,7 @@
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_neighborhood.h"
 #include "fakegame/fake_objects.h"
+#include "fakegame/fake_sims.h"
 #include "fakegame/fake_travel.h"
 #include "fakegame/fake_windows.h"
 #include "gamefiles/house_drawing.h"
@@ -258,11 +259,10 @@ TEST_F(Wording, TheSpokenLineEndsWithTheNumberOfThingsToCheck) {
 // ---- the live lot ----
 
 constexpr uint64_t kStart = 5000000;
-constexpr uint32_t kFamilyMemberIdGame = 0x43B3B0;
 constexpr uint16_t kGarden = 2;
 
 // A lot of 16 tiles a side seen from the live view, all garden but for the rooms
-// drawn on it; the household's ids as the game's member function gives them.
+// drawn on it; the household behind the game's member function.
 class LiveLot : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -283,10 +283,6 @@ class LiveLot : public ::testing::Test {
     lot_.FillRooms(1, kGarden);
     lot_.FillRooms(2, kGarden);
     house_.InstallRatings();
-    game_.OnGameCall(kFamilyMemberIdGame, [this](const GameCall& c) -> uint32_t {
-      const size_t index = static_cast<size_t>(c.args[0]);
-      return index < family_.size() ? static_cast<uint32_t>(family_[index]) : 0xFFFFFFFFu;
-    });
   }
   void TearDown() override {
     ResetUiState();
@@ -350,7 +346,7 @@ class LiveLot : public ::testing::Test {
     Thing("Shower - Basic", 7, 2, 1, 4);
     Thing("Desk - Study", 2, 2, 2, 128);
     Thing("Fridge - Llamark", 10, 10);
-    family_ = {11, 12, 13};
+    sims_.SetHousehold({11, 12, 13});
     house_.scores[0] = 30;
     house_.scores[1] = 55;
     house_.scores[2] = 100;
@@ -364,7 +360,7 @@ class LiveLot : public ::testing::Test {
   FakeObjects objects_{game_};
   FakeLot lot_{game_, 16};
   FakeHouse house_{game_};
-  std::vector<int32_t> family_;
+  FakeSims sims_{game_};
   uint32_t screen_ = 0;
   uint32_t arch_ = 0;
 };
@@ -430,7 +426,7 @@ TEST_F(LiveLot, HouseholdMembersOfTheKindsThatNeedNoBedAreNotAskedOne) {
   Sim(13, 0x04, 6, 6);  // kind 2
   Sim(40, 0x02, 7, 7);  // kind 3
   for (const Case& c : cases) {
-    family_ = c.family;
+    sims_.SetHousehold(c.family);
     LiveHouseFacts facts;
     ASSERT_TRUE(ReadLiveHouseFacts(facts)) << c.name;
     EXPECT_EQ(facts.sims, c.expected) << c.name;
