@@ -35,6 +35,14 @@ constexpr uint32_t kDigits = 0x101;  // 1 to 9
 int32_t g_character = 0;
 void NoteCharacter(int32_t character) { g_character = character; }
 
+// The character of the taking row whose action runs now (0: none, or not known
+// before the action ends), and whether it came while the action ran.
+struct ActingCharacter {
+  int32_t character = 0;
+  bool swallowed = false;
+};
+ActingCharacter g_acting;
+
 enum class Held : uint8_t { kAny, kUp, kDown };
 enum class Taken : uint8_t {
   kYes,         // the row takes the key
@@ -88,9 +96,13 @@ Outcome RunTable(const KeyBinding (&rows)[N], const KeyPress& k) {
   for (const KeyBinding& row : rows) {
     if (!KeyMatches(row.key, k.vk) || !HeldMatches(row.shift, k.shift) || !HeldMatches(row.ctrl, k.ctrl)) continue;
     if (row.condition != nullptr && !row.condition()) continue;
+    const ActingCharacter outer = g_acting;
+    g_acting = ActingCharacter{row.taken == Taken::kYes ? CharacterOf(row, k) : 0, false};
     const bool acted = row.action != nullptr && row.action(k);
+    const bool swallowed = g_acting.swallowed;
+    g_acting = outer;
     if (row.taken == Taken::kNo || (row.taken == Taken::kWhenActed && !acted)) return Outcome::kLeft;
-    NoteCharacter(CharacterOf(row, k));
+    NoteCharacter(swallowed ? 0 : CharacterOf(row, k));
     return Outcome::kTaken;
   }
   return Outcome::kGoOn;
@@ -346,6 +358,18 @@ bool BuildCursorKeys(uint32_t virtual_key, bool shift, bool ctrl) {
 bool HouseMapKeys(uint32_t virtual_key, bool shift, bool ctrl) {
   if (virtual_key < 13 || virtual_key > 190) return false;
   return RunTable(kHouseMapRows, KeyPress{virtual_key, shift, ctrl}) == Outcome::kTaken;
+}
+
+bool CharacterMatches(int32_t noted, int32_t typed) {
+  if (noted == 0) return false;
+  const bool letter = noted >= 'a' && noted <= 'z';
+  return typed == noted || (letter && (typed == noted - 0x20 || typed == (noted & 0x1F)));
+}
+
+bool SwallowActingCharacter(int32_t typed) {
+  if (g_acting.swallowed || !CharacterMatches(g_acting.character, typed)) return false;
+  g_acting.swallowed = true;
+  return true;
 }
 
 bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl, int32_t& character) {

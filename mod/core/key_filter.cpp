@@ -103,8 +103,11 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   }
   g_keys.taken[virtual_key] = 1;
   int32_t character = 0;
+  const uint32_t pressed = ++g_keys.key_downs;
   const bool dispatched = DispatchKey(virtual_key, IsModifierDown(kShift), ctrl, character);
-  SetLastKey(character);
+  // A key pressed while this one's action ran (in the game's own message loop
+  // inside a game call) has the last word on the character to swallow.
+  if (g_keys.key_downs == pressed) SetLastKey(character);
   if (dispatched) return true;
   g_keys.taken[virtual_key] = 0;
   return false;
@@ -125,10 +128,7 @@ bool CharFilter(uint32_t character) {
   const int32_t last = g_keys.last_key;
   const auto ch = static_cast<int32_t>(character);
   g_keys.last_key = 0;
-  if (last != 0) {
-    const bool letter = last >= 'a' && last <= 'z';
-    if (ch == last || (letter && (ch == last - 0x20 || ch == (last & 0x1F)))) return true;
-  }
+  if (CharacterMatches(last, ch) || SwallowActingCharacter(ch)) return true;
   KeyHandlers& h = Handlers();
   if (h.is_lot_search_active()) {
     h.type_into_search(character);

@@ -10,6 +10,7 @@ struct KeyboardState {
   bool message_modifiers = false;  // bit 25 of the last key-down
   int32_t last_key = 0;            // the character to swallow, 0 for none
   bool syschar_pending = false;    // swallow the next WM_SYSCHAR
+  uint32_t key_downs = 0;          // key-downs dispatched, counted to see one inside another
 };
 
 const KeyboardState& Keyboard();

@@ -170,7 +170,7 @@ std::string DecoratedName(const std::string& plain) {
 
 uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
-FakeGame* g_thunk_game = nullptr;  // the kit that WriteCallThunks pointed the image at
+FakeGame* g_published = nullptr;  // the kit whose calls the image's directory leads to
 
 }  // namespace
 
@@ -195,7 +195,7 @@ FakeGame::FakeGame() {
 }
 
 FakeGame::~FakeGame() {
-  if (g_thunk_game == this) g_thunk_game = nullptr;
+  if (g_published == this) g_published = nullptr;
   // The kit reuses fixed addresses: caches keyed by game pointers would carry one
   // test's objects into the next.
   ClearObjectReaderCaches();
@@ -390,26 +390,23 @@ void FakeGame::OnGameCall(uint32_t game_address, FakeFunctionBody body) { OnCall
 
 void FakeGame::Fault() { RaiseFakeGameFault(); }
 
-void FakeGame::WriteCallThunks() {
-  g_thunk_game = this;
-  const auto target = reinterpret_cast<uintptr_t>(&FakeGame::ServeThunkCall);
-  uint8_t thunk[kCallThunkBytes];
-  std::memcpy(thunk, kCallThunkLoad, 2);
-  std::memcpy(thunk + 2, &target, 8);
-  std::memcpy(thunk + 10, kCallThunkJump, 2);
-  const uint32_t code_begin = Rebase(kCodeArea);
-  const uint32_t code_end = Rebase(kDataArea);
-  for (const auto& [address, body] : functions_) {
-    if (address < code_begin || address + kCallThunkBytes > code_end) continue;
-    Write(address, thunk, sizeof thunk);
-  }
-  Protect(code_begin, code_end - code_begin, PageAccess::kReadWriteExecute);
+void FakeGame::PublishCalls() {
+  g_published = this;
+  FakeCallDirectory directory;
+  directory.mark = kFakeCallDirectoryMark;
+  directory.serves = &FakeGame::ServesPublished;
+  directory.call = &FakeGame::ServePublishedCall;
+  Write(kFakeImageBase + kFakeCallDirectoryOffset, &directory, sizeof directory);
+}
+
+bool FakeGame::ServesPublished(uint32_t process_address) {
+  return g_published != nullptr && g_published->functions_.count(process_address) != 0;
 }
 
 // Runs on the other copy's guarded call: a fault here ends that call.
-uint32_t FakeGame::ServeThunkCall(const GameCall* call) {
-  if (g_thunk_game == nullptr) Fault();
-  const auto found = g_thunk_game->functions_.find(call->function);
-  if (found == g_thunk_game->functions_.end()) Fault();
+uint32_t FakeGame::ServePublishedCall(const GameCall* call) {
+  if (g_published == nullptr) Fault();
+  const auto found = g_published->functions_.find(call->function);
+  if (found == g_published->functions_.end()) Fault();
   return (*found->second)(*call);
 }

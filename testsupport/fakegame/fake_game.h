@@ -121,14 +121,14 @@ class FakeGame {
   [[noreturn]] static void Fault();
 
   // For another copy of the mod in this process (the library a loader loads), whose
-  // table of fakes is empty: a call thunk into this kit at every fake function
-  // address of the code area made so far, on executable pages. Functions of the
-  // checked table keep their first bytes and stay unreachable that way. Windows
-  // only (nothing runs the bytes in the native fake memory).
-  void WriteCallThunks();
+  // table of fakes is empty: the image's call directory leads its calls to this
+  // kit's fakes, made before or after, those of the checked game functions too.
+  // The image keeps every byte it holds; nothing in it is run.
+  void PublishCalls();
 
  private:
-  static uint32_t ServeThunkCall(const GameCall* call);
+  static bool ServesPublished(uint32_t process_address);
+  static uint32_t ServePublishedCall(const GameCall* call);
 
   uint32_t TypeDescriptor(const std::string& name);
   uint32_t ImageData(uint32_t size);

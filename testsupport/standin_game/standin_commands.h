@@ -1,12 +1,15 @@
 // What tests may send the stand-in game's window, and what it records.
 //
 // Command line: standin_game.exe [--record <file>] [--window-delay <ms>]
-//                                [--close-after <ms>] [--show] [--fake-game]
+//                                [--close-after <ms>] [--show] [--fake-game [dialog|live]]
 // The window stays hidden unless --show is given. --fake-game lays out a fake game
-// image below 4 GiB before the window exists: an untitled dialog "Save changes?"
-// with the buttons Yes, No and Cancel, active on the game's window manager; a press
-// of a button makes the dialog's text "You pressed <button>". The image's base is
-// then offered through the export kStandinGameImageExport.
+// image below 4 GiB before the window exists, every checked game function with its
+// first bytes, and one scene on it:
+//   dialog (the default): an untitled dialog "Save changes?" with the buttons Yes,
+//     No and Cancel, active on the game's window manager; a press of a button makes
+//     the dialog's text "You pressed <button>".
+//   live: the live view of a small lot (standin_live_scene_win.cpp).
+// The image's base is then offered through the export kStandinGameImageExport.
 // The record (default: standin_record.txt beside the program) gets one line per
 // event behind a local-time prefix ("hh:mm:ss.mmm "), flushed at once:
 //   start <process id>
@@ -16,6 +19,7 @@
 //   message 0x<message> 0x<word> 0x<long>    (each message its own procedure receives)
 //   fake game at 0x<base>                    (--fake-game laid out; "fake game failed" if not)
 //   pressed <button>                         (a button of the fake dialog was pressed)
+//   <what the live scene's game did>         (see standin_live_scene_win.cpp)
 //   exit <code>
 #pragma once
 

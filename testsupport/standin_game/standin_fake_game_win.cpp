@@ -8,14 +8,18 @@
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
 #include "standin_game/standin_commands.h"
+#include "standin_game/standin_scenes.h"
 
 namespace {
 
 // The widget message that ends a press (after enter 24 and press 7).
 constexpr uint32_t kReleaseMessage = 11;
+// The game's code, from the first page after its header to the end of its image:
+// the mod's hook engine patches the checked functions there as it would the game's.
+constexpr uint32_t kGameCodeStart = 0x401000;
+constexpr uint32_t kGameCodeEnd = 0xB00000;
 
 uint32_t g_image = 0;  // set once the image is laid out; read by the loader's thread
-StandinNote g_note = nullptr;
 
 constexpr bool SameText(const char* a, const char* b) { return *a == *b && (*a == 0 || SameText(a + 1, b + 1)); }
 static_assert(SameText(kStandinGameImageExport, "KrStandinGameImage"), "the export the loader asks for");
@@ -31,16 +35,32 @@ uint32_t Control(FakeWindows& w, const char* cls, uint32_t parent, const char* t
 
 extern "C" __declspec(dllexport) uint32_t KrStandinGameImage() { return __atomic_load_n(&g_image, __ATOMIC_ACQUIRE); }
 
-bool LayOutFakeGame(StandinNote note) {
-  g_note = note;
-  // The image lives as long as the program: the mod library reads it until the
-  // window goes, and its call thunks lead back into this kit.
+bool StandinSceneNamed(const wchar_t* word, StandinScene* scene) {
+  const std::wstring name = word;
+  if (name == L"dialog") *scene = StandinScene::kDialog;
+  else if (name == L"live") *scene = StandinScene::kLive;
+  else return false;
+  return true;
+}
+
+bool LayOutFakeGame(StandinScene scene, StandinNote note) {
   auto* game = new FakeGame();
   if (!game->ok()) return false;
-  auto* w = new FakeWindows(*game);
+  // A real start: every checked function has its first bytes, on pages the hook
+  // engine may patch.
+  game->WriteSignatures();
+  game->Protect(FakeGame::Rebase(kGameCodeStart), kGameCodeEnd - kGameCodeStart, PageAccess::kReadWriteExecute);
+  if (scene == StandinScene::kLive) LayOutLiveScene(*game, note);
+  else LayOutDialogScene(*game, note);
   // This program's copy of the mod keeps the system's clock; the kit fixed it.
   ClearClockForTests();
+  game->PublishCalls();
+  __atomic_store_n(&g_image, kFakeImageBase, __ATOMIC_RELEASE);
+  return true;
+}
 
+void LayOutDialogScene(FakeGame& game, StandinNote note) {
+  auto* w = new FakeWindows(game);
   const uint32_t dialog = w->NewWindow("cTSWinDlg", w->root());
   const uint32_t label = w->NewWindow("cTSWinText", dialog);
   w->SetName(label, "Save changes?");
@@ -55,14 +75,11 @@ bool LayOutFakeGame(StandinNote note) {
     answer.message = kReleaseMessage;
     answer.kind = FakeReaction::Kind::kRun;
     const std::string name = b.name;
-    answer.run = [w, label, name] {
+    answer.run = [w, label, name, note] {
       w->SetName(label, "You pressed " + name);
-      if (g_note != nullptr) g_note(("pressed " + name).c_str());
+      note(("pressed " + name).c_str());
     };
     w->React(button, answer);
   }
   w->SetActive(dialog);
-  game->WriteCallThunks();
-  __atomic_store_n(&g_image, kFakeImageBase, __ATOMIC_RELEASE);
-  return true;
 }

@@ -97,14 +97,20 @@ struct Options {
   DWORD close_after = 0;
   bool show = false;
   bool fake_game = false;
+  StandinScene scene = StandinScene::kDialog;
 };
 
 Options ParseOptions(int argc, wchar_t** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::wstring name = argv[i];
-    if (name == L"--show" || name == L"--fake-game") {
-      (name == L"--show" ? options.show : options.fake_game) = true;
+    if (name == L"--show") {
+      options.show = true;
+      continue;
+    }
+    if (name == L"--fake-game") {
+      options.fake_game = true;
+      if (i + 1 < argc && StandinSceneNamed(argv[i + 1], &options.scene)) ++i;
       continue;
     }
     if (i + 1 >= argc) break;
@@ -146,7 +152,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // Before the window exists: the loader hands the core the image once it finds the window.
   if (options.fake_game) {
-    if (LayOutFakeGame(&NoteLine)) Record("fake game at 0x%08x", static_cast<unsigned>(KrStandinGameImage()));
+    if (LayOutFakeGame(options.scene, &NoteLine)) Record("fake game at 0x%08x", static_cast<unsigned>(KrStandinGameImage()));
     else Record("fake game failed");
   }
   if (options.window_delay > 0) Sleep(options.window_delay);

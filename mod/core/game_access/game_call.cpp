@@ -5,7 +5,6 @@
 #include "mod/core/game_access/signatures.h"
 
 #if !defined(KR_REAL_GAME_CALLS)
-#include <cstring>
 #include <unordered_map>
 #endif
 
@@ -19,8 +18,6 @@ namespace {
 
 constexpr uint32_t kLowestCallable = 0x10000;
 
-// Inputs and output of one guarded call. The guarded frame holds nothing with a
-// destructor, so a fault that skips the rest of it loses nothing.
 #if !defined(KR_REAL_GAME_CALLS)
 struct FakeEntry {
   FakeGameFunction function;
@@ -29,17 +26,21 @@ struct FakeEntry {
 
 std::unordered_map<uint32_t, FakeEntry> g_fakes;  // process address -> fake
 
-#if defined(_WIN64)
-uint32_t RunCallThunk(void* thunk, const GameCall& call) { return reinterpret_cast<CallThunkTarget>(thunk)(&call); }
-
-// Only the thunk's exact bytes are run: any other byte in fake memory would be a
-// 32-bit prologue or data, not code for this build.
-bool HoldsCallThunk(uint32_t address) {
-  uint8_t bytes[kCallThunkBytes] = {};
-  return SafeRead(address, bytes, sizeof bytes) && std::memcmp(bytes, kCallThunkLoad, 2) == 0 &&
-         std::memcmp(bytes + 10, kCallThunkJump, 2) == 0;
+uint32_t RunDirectoryCall(void* call_function, const GameCall& call) {
+  return reinterpret_cast<uint32_t (*)(const GameCall*)>(call_function)(&call);
 }
-#endif
+
+// The directory's call function for this address, or null.
+void* DirectoryCallFor(uint32_t function) {
+  const uint32_t base = CurrentGameImage().image_base;
+  if (base == 0) return nullptr;
+  FakeCallDirectory directory;
+  if (!SafeRead(base + kFakeCallDirectoryOffset, &directory, sizeof directory) ||
+      directory.mark != kFakeCallDirectoryMark || directory.serves == nullptr || directory.call == nullptr ||
+      !directory.serves(function))
+    return nullptr;
+  return reinterpret_cast<void*>(directory.call);
+}
 #endif
 
 // Inputs and output of one guarded call. The guarded frame holds nothing with a
@@ -84,16 +85,14 @@ bool GuardedGameCall(const GameCall& call, uint32_t* result) {
 #if defined(KR_REAL_GAME_CALLS)
   CallFrame frame{&call, 0};
 #else
-  // No game code exists in the test builds: an address without a fake or a call
-  // thunk fails as a jump into nowhere would.
+  // No game code exists in the test builds: an address that neither this copy's
+  // table nor the image's call directory serves fails as a jump into nowhere would.
   const auto fake = g_fakes.find(call.function);
   FakeEntry entry{};
   if (fake != g_fakes.end()) {
     entry = fake->second;
-#if defined(_WIN64)
-  } else if (HoldsCallThunk(call.function)) {
-    entry = FakeEntry{&RunCallThunk, reinterpret_cast<void*>(static_cast<uintptr_t>(call.function))};
-#endif
+  } else if (void* served = DirectoryCallFor(call.function)) {
+    entry = FakeEntry{&RunDirectoryCall, served};
   } else {
     return false;
   }

@@ -85,12 +85,18 @@ void RegisterFakeGameFunction(uint32_t process_address, FakeGameFunction functio
 void UnregisterFakeGameFunction(uint32_t process_address);
 void ClearFakeGameFunctions();
 
-// Under Windows the test builds also run an address without a fake when it holds a
-// call thunk of exactly this form (mov rax, target; jmp rax), which the fake game
-// kit writes so that another copy of the mod in the process (a loaded library)
-// reaches the kit's fakes. Nothing else in fake memory is ever run.
-constexpr uint8_t kCallThunkBytes = 12;
-constexpr uint8_t kCallThunkLoad[2] = {0x48, 0xB8};  // then the target's 8 bytes
-constexpr uint8_t kCallThunkJump[2] = {0xFF, 0xE0};
-using CallThunkTarget = uint32_t (*)(const GameCall* call);
+// A call of an address without a fake in this copy's table goes on to the call
+// directory of the fake game image when one is laid out there: another copy of the
+// mod in the process (the library a loader loads) has an empty table, and reaches
+// the fakes of the program that laid out the image through it, those of the checked
+// game functions too, whose first bytes stay in place. Nothing in fake memory is
+// ever run. The directory lies kFakeCallDirectoryOffset bytes into the image (its
+// header page) and counts only with its mark.
+struct FakeCallDirectory {
+  uint64_t mark = 0;
+  bool (*serves)(uint32_t process_address) = nullptr;
+  uint32_t (*call)(const GameCall* call) = nullptr;  // may fault, as the fake does
+};
+constexpr uint32_t kFakeCallDirectoryOffset = 0x400;
+constexpr uint64_t kFakeCallDirectoryMark = 0x79726F7463657269ull;  // "irectory"
 #endif

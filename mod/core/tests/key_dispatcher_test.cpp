@@ -351,6 +351,46 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
   for (const Case& c : cases) Run(c);
 }
 
+// What the game's own message loop delivers inside a call that a key's action makes
+// (a pie menu opens modally), once.
+std::vector<Step> g_game_loop;
+std::vector<bool> g_game_loop_taken;
+void RunGameLoop() {
+  std::vector<Step> steps;
+  steps.swap(g_game_loop);
+  for (const Step& step : steps) g_game_loop_taken.push_back(Send(step));
+}
+
+TEST_F(KeyDispatch, KeysInsideTheGamesLoopUnderAnActionKeepTheirCharacters) {
+  struct LoopCase {
+    const char* name;
+    std::vector<Step> loop;   // inside Enter's action
+    std::vector<Step> after;  // once the action returned
+  } cases[] = {
+      {"Enter's own character comes inside: swallowed there, nothing left for after",
+       {Char(0x0D, true)},
+       {Up(0x0D, true), Char(0x0D, false)}},
+      {"Down and Enter pressed in the menu: the inner Enter's character, coming after, is swallowed once",
+       {Char(0x0D, true), Down(0x28, true), Up(0x28, true), Down(0x0D, true)},
+       {Char(0x0D, true), Up(0x0D, true), Char(0x0D, false)}},
+      {"no character inside: Enter's comes after and is swallowed once", {}, {Char(0x0D, true), Char(0x0D, false)}},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetKeyboardState();
+    g_scene = Scene{};
+    g_scene.search = true;
+    Handlers().open_search_result = [](int32_t) { RunGameLoop(); };
+    g_game_loop = c.loop;
+    g_game_loop_taken.clear();
+    EXPECT_TRUE(Send(Down(0x0D, true)));
+    std::vector<bool> expected;
+    for (const Step& step : c.loop) expected.push_back(step.taken);
+    EXPECT_EQ(g_game_loop_taken, expected);
+    for (const Step& step : c.after) EXPECT_EQ(Send(step), step.taken) << std::hex << step.message << " " << step.key;
+  }
+}
+
 TEST_F(KeyDispatch, EscapeLeavesNoCharacterToSwallow) {
   // A taken R leaves its r to swallow; an untaken Escape forgets it.
   ASSERT_TRUE(Send(Down('R', true)));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fakegame/fake_game.h"
 #include "mod/core/game_access/game_call.h"
@@ -86,26 +87,36 @@ TEST(GuardedMemory, AFaultingGameFunctionReturnsFailure) {
 }
 
 // Another copy of the mod has an empty table of fakes; here the fakes are taken
-// out of this copy's table after the thunks are written.
-TEST(GuardedMemory, OnlyTheKitsCallThunksRunWithoutAFakeInTheTable) {
+// out of this copy's table after the directory is published.
+TEST(GuardedMemory, TheImagesCallDirectoryServesTheKitsFakesAndNothingElse) {
   FakeGame game;
   ASSERT_TRUE(game.ok());
+  RecordGameImage(kFakeImageBase);
   const uint32_t adds = game.NewFunctionAddress();
   game.OnCall(adds, [](const GameCall& call) { return static_cast<uint32_t>(call.self + call.args[0]); });
   const uint32_t faults = game.NewFunctionAddress();
   game.OnCall(faults, [](const GameCall&) -> uint32_t { FakeGame::Fault(); });
   const uint32_t bare = game.NewFunctionAddress();
-  // Bytes of a 32-bit prologue that happen to be readable are never run.
+  // A checked function keeps its first bytes and is still reached.
+  const FakeSignature& row = FakeSignatureRow(47);
+  const uint32_t checked = FakeGame::Rebase(row.game_address);
+  game.WriteSignature(47);
+  game.OnCall(checked, [](const GameCall& call) { return static_cast<uint32_t>(call.args[0] * 3); });
+  // Readable bytes of a 32-bit prologue without a fake are never run.
   const uint32_t prologue = game.NewFunctionAddress();
   game.WriteBytes(prologue, {0x55, 0x8B, 0xEC, 0x6A, 0xFF, 0x68, 0, 0, 0, 0, 0, 0});
-  game.WriteCallThunks();
-  for (uint32_t address : {adds, faults}) UnregisterFakeGameFunction(address);
+  game.PublishCalls();
+  // A fake made after publishing is served as well.
+  const uint32_t later = game.NewFunctionAddress();
+  game.OnCall(later, [](const GameCall&) -> uint32_t { return 5; });
+  for (uint32_t address : {adds, faults, checked, later}) UnregisterFakeGameFunction(address);
 
   struct Case {
     uint32_t function;
     bool returns;
     uint32_t result;
-  } cases[] = {{adds, true, 42}, {faults, false, 7}, {bare, false, 7}, {prologue, false, 7}};
+  } cases[] = {{adds, true, 42}, {faults, false, 7}, {bare, false, 7}, {prologue, false, 7}, {checked, true, 6},
+               {later, true, 5}};
   for (const Case& c : cases) {
     GameCall call;
     call.form = GameCallForm::kThiscall;
@@ -117,6 +128,15 @@ TEST(GuardedMemory, OnlyTheKitsCallThunksRunWithoutAFakeInTheTable) {
     EXPECT_EQ(GuardedGameCall(call, &result), c.returns) << std::hex << c.function;
     EXPECT_EQ(result, c.result) << std::hex << c.function;
   }
+  std::vector<uint8_t> first(row.bytes.size());
+  for (size_t i = 0; i < first.size(); ++i) first[i] = game.ReadU8(checked + static_cast<uint32_t>(i));
+  EXPECT_EQ(first, row.bytes) << "the row's bytes stay";
+
+  // Without a recorded image no directory is found.
+  RecordGameImage(0);
+  GameCall call;
+  call.function = adds;
+  EXPECT_FALSE(GuardedGameCall(call, nullptr));
 }
 
 TEST(GuardedMemory, GameStringsAreConvertedFromTheUiLanguagesCodePage) {

@@ -67,8 +67,8 @@ TEST_F(MessageExport, TheShippedLibraryCopyTakesDownAndPressesWithEnterTheSameWa
   const SaveDialog d = MakeDialog();
   w_.SetActive(d.dialog);
   // The copy has no fakes of its own: it reaches this kit's widget handler only
-  // through the thunk in the image.
-  game_.WriteCallThunks();
+  // through the image's call directory.
+  game_.PublishCalls();
   // The copy keeps its own clock: the dialog settles in real time.
   core.tick();
   Sleep(400);

@@ -1,0 +1,99 @@
+// Keys sent to the stand-in game's window from another program, as the keyboard
+// sends them: a WM_KEYDOWN, a pause, its WM_KEYUP, a pause; the game's own message
+// loop makes the characters. A key held with Control or Shift ("Control+N") comes
+// between its modifier's own key-down and key-up, and those four messages carry
+// their own modifier state (bit 25 of the long parameter, the convention for keys
+// that do not come from the keyboard): no program can hold a key down in another
+// program's keyboard.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "standin_game/standin_commands.h"
+
+struct StandinKeyPress {
+  UINT key = 0;
+  bool control = false;
+  bool shift = false;
+};
+
+// "Down", "Enter", "f", "7", "Control+N", "Control+Shift+F"; false for anything else.
+inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* press) {
+  static const struct {
+    const wchar_t* name;
+    UINT key;
+  } kNamed[] = {{L"Up", VK_UP},         {L"Down", VK_DOWN},     {L"Left", VK_LEFT},   {L"Right", VK_RIGHT},
+                {L"Enter", VK_RETURN},  {L"Escape", VK_ESCAPE}, {L"Tab", VK_TAB},     {L"Space", VK_SPACE},
+                {L"Backspace", VK_BACK}};
+  StandinKeyPress parsed;
+  std::wstring rest = name;
+  for (;;) {
+    if (rest.rfind(L"Control+", 0) == 0) {
+      parsed.control = true;
+      rest = rest.substr(8);
+    } else if (rest.rfind(L"Shift+", 0) == 0) {
+      parsed.shift = true;
+      rest = rest.substr(6);
+    } else {
+      break;
+    }
+  }
+  for (const auto& k : kNamed) {
+    if (rest == k.name) parsed.key = k.key;
+  }
+  if (parsed.key == 0 && rest.size() == 1) {
+    wchar_t c = rest[0];
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) parsed.key = static_cast<UINT>(c);
+  }
+  if (parsed.key == 0) return false;
+  *press = parsed;
+  return true;
+}
+
+// The stand-in's window (of the given process, or of any for 0), waited for up to
+// wait_ms; null when none came.
+inline HWND FindStandinWindow(DWORD process_id, DWORD wait_ms) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  };
+  const auto match = [](HWND window, LPARAM param) -> BOOL {
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[32];
+    if ((search->process != 0 && process != search->process) || GetClassNameA(window, name, sizeof name) == 0 ||
+        lstrcmpA(name, "Gonzo") != 0)
+      return TRUE;
+    search->found = window;
+    return FALSE;
+  };
+  constexpr DWORD kSearchPauseMs = 50;
+  for (DWORD waited = 0;; waited += kSearchPauseMs) {
+    Search search{process_id, nullptr};
+    EnumWindows(match, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    if (waited >= wait_ms) return nullptr;
+    Sleep(kSearchPauseMs);
+  }
+}
+
+inline void PostStandinKeyPress(HWND window, const StandinKeyPress& press, DWORD pause_ms) {
+  constexpr LPARAM kOwnModifiers = LPARAM{1} << 25;
+  const bool held = press.control || press.shift;
+  const LPARAM own = held ? kOwnModifiers : 0;
+  const auto post = [&](UINT message, UINT key, bool up) {
+    PostMessageA(window, message, key, StandinKeyData(key, up) | own);
+  };
+  if (press.control) post(WM_KEYDOWN, VK_CONTROL, false);
+  if (press.shift) post(WM_KEYDOWN, VK_SHIFT, false);
+  post(WM_KEYDOWN, press.key, false);
+  Sleep(pause_ms);
+  post(WM_KEYUP, press.key, true);
+  if (press.shift) post(WM_KEYUP, VK_SHIFT, true);
+  if (press.control) post(WM_KEYUP, VK_CONTROL, true);
+  Sleep(pause_ms);
+}

@@ -1,0 +1,13 @@
+// The scenes of the stand-in's fake game image, each laid out once, before the
+// game's window exists, on an image whose every checked function has its first
+// bytes. They live as long as the program: the mod library reads them until the
+// window goes, and reaches their fakes through the image's call directory.
+#pragma once
+
+#include "fakegame/fake_game.h"
+#include "standin_game/standin_fake_game.h"
+
+// An untitled dialog "Save changes?" with the buttons Yes, No and Cancel.
+void LayOutDialogScene(FakeGame& game, StandinNote note);
+// The live view of a small lot (standin_live_scene_win.cpp).
+void LayOutLiveScene(FakeGame& game, StandinNote note);
