@@ -333,7 +333,7 @@ void Install(Run& run) {
   CopyFileW((run.bin + L"\\standin_game.exe").c_str(), (run.game + L"\\Sims.exe").c_str(), FALSE);
   WriteWhole(data + L"\\UIText.iff", "IFF");
   run.before = Contents(run.game);
-  std::printf("   the game folder holds %zu entries: Sims.exe (the stand-in game) and GameData\n", run.before.size());
+  std::printf("   a clean game folder: Sims.exe (the stand-in game), GameData\\UIText.iff\n");
 
   const std::string output = RunInstaller(run, Questions(run, {"1", "4"}));
   PrintInstallerLines(output, {"Installed ", "Successfully installed", "Error"});
@@ -579,16 +579,23 @@ void RunStep(Run& run, const JourneyStep& step) {
 // game (every checked function matched, every hook in place), and no key the mod
 // took seen by the game's own window procedure (the modifiers are the game's).
 void CheckTheRun(Run& run) {
-  int signatures = 0;
+  std::printf("\nThe whole run\n");
+  int signatures = 0, hooks = 0;
+  const size_t failed = run.failures.size();
   for (const TimedLine& line : TimedLines(ReadShared(run.work + L"\\Kestrune.log"))) {
     if (StartsWith(line.text, "signature ")) {
       ++signatures;
       if (!Contains(line.text, ": ok")) run.Fail("at the start: " + line.text);
     }
-    if (StartsWith(line.text, "hook ") && (Contains(line.text, "skipped") || !Contains(line.text, ": ok")))
-      run.Fail("at the start: " + line.text);
+    if (StartsWith(line.text, "hook ")) {
+      ++hooks;
+      if (Contains(line.text, "skipped") || !Contains(line.text, ": ok")) run.Fail("at the start: " + line.text);
+    }
   }
   if (signatures == 0) run.Fail("the log shows no check of the game's functions");
+  if (run.failures.size() == failed)
+    std::printf("   the start: %d checked game functions as expected, %d hooks in place\n", signatures, hooks);
+  const size_t before_keys = run.failures.size();
   for (const TimedLine& line : TimedLines(ReadShared(run.record))) {
     unsigned message = 0, key = 0;
     if (std::sscanf(line.text.c_str(), "message 0x%x 0x%x", &message, &key) != 2) continue;
@@ -596,6 +603,8 @@ void CheckTheRun(Run& run) {
     const bool modifier = (message == WM_KEYDOWN || message == WM_KEYUP) && (key == VK_CONTROL || key == VK_SHIFT);
     if (key_message && !modifier) run.Fail("the game's window procedure saw " + line.text);
   }
+  if (run.failures.size() == before_keys)
+    std::printf("   the game's window procedure saw none of the keys the mod took (only Control itself)\n");
 }
 }  // namespace
 
