@@ -197,9 +197,18 @@ struct Walks {
 Walks g_walks;
 
 // Steps the cursor to its next node; the node's window (0 for none) goes to child.
-// False at the end of the list or of the budget.
-bool StepNode(ChildCursor& c, uint32_t& child) {
+// False at the end of the list or of the budget, or where it loops when asked.
+bool StepNode(ChildCursor& c, uint32_t& child, bool stop_at_loop) {
   if (c.node == 0 || c.node == c.sentinel || c.children >= c.count || c.nodes >= kMaxChildren) return false;
+  if (stop_at_loop) {
+    if (c.node == c.loop_mark) return false;
+    if (c.mark_age == c.mark_span) {
+      c.loop_mark = c.node;
+      c.mark_span *= 2;
+      c.mark_age = 0;
+    }
+    ++c.mark_age;
+  }
   if (g_walks.open > 0) {
     if (g_walks.nodes >= kWalkBudget) {
       g_walks.stopped = true;
@@ -270,13 +279,13 @@ ChildCursor OpenChildren(uint32_t window) {
 
 uint32_t NextChild(ChildCursor& cursor) {
   // A looping list of empty nodes ends too: nodes are bounded as well as children.
-  for (uint32_t child = 0; StepNode(cursor, child);)
+  for (uint32_t child = 0; StepNode(cursor, child, false);)
     if (child != 0) return child;
   return 0;
 }
 
 uint32_t NextNewChild(TreeWalk& walk, ChildCursor& cursor) {
-  for (uint32_t child = NextChild(cursor); child != 0; child = NextChild(cursor))
+  for (uint32_t child = 0; StepNode(cursor, child, true);)
     if (EnterWindow(walk, child)) return child;
   return 0;
 }

@@ -86,11 +86,16 @@ struct ChildCursor {
   uint32_t count = 0;     // the children the list claims to hold
   uint32_t children = 0;  // given so far
   uint32_t nodes = 0;     // stepped so far
+  // A node kept at doubling distances: a walk meeting it again knows the list loops.
+  uint32_t loop_mark = 0;
+  uint32_t mark_age = 0;
+  uint32_t mark_span = 1;
 };
 ChildCursor OpenChildren(uint32_t window);
 // The next child window in list order, 0 at the end.
 uint32_t NextChild(ChildCursor& cursor);
-// The next child that the walk has not met before (and now has), 0 at the end.
+// The next child that the walk has not met before (and now has), 0 at the end; a
+// walk's list ends where its nodes come round again.
 uint32_t NextNewChild(TreeWalk& walk, ChildCursor& cursor);
 
 // A climb through parents: each window once, at most kMaxParentSteps steps.

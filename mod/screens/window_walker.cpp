@@ -333,12 +333,12 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
 }
 
 void WalkWindow(WindowWalk& walk, uint32_t window, int depth) {
-  if (depth > kMaxWalkDepth || !EnterWindow(walk.tree, window) || !Offered(window)) return;
+  if (depth > kMaxWalkDepth || !Offered(window)) return;
   ChildCursor children = OpenChildren(window);
   // The first child is read before the rules: an unlabelled button with children is no item.
-  uint32_t child = NextChild(children);
+  uint32_t child = NextNewChild(walk.tree, children);
   if (!AddWindowItems(walk, window, child != 0)) return;
-  for (; child != 0; child = NextChild(children)) WalkWindow(walk, child, depth + 1);
+  for (; child != 0; child = NextNewChild(walk.tree, children)) WalkWindow(walk, child, depth + 1);
 }
 
 ScreenModel CollectPieMenuItems(uint32_t pie_menu) {
@@ -401,7 +401,8 @@ ScreenModel CollectWindowItems(uint32_t screen) {
   // The screen itself is met first: a child list leading back to it ends there.
   EnterWindow(walk.tree, screen);
   ChildCursor children = OpenChildren(screen);
-  for (uint32_t child = NextChild(children); child != 0; child = NextChild(children)) WalkWindow(walk, child, 0);
+  for (uint32_t child = NextNewChild(walk.tree, children); child != 0; child = NextNewChild(walk.tree, children))
+    WalkWindow(walk, child, 0);
   // The groups' names read their windows' parents: under the same budget.
   model.groups = BuildGroups(std::move(walk.items));
   AddScreenGroups(screen, model.groups);

@@ -17,6 +17,7 @@ struct Page {
 
 std::map<uint32_t, Page> g_pages;  // page number -> page
 uint64_t g_accesses = 0;
+FakeReadObserver g_read_observer = nullptr;
 
 template <class Visit>
 void ForPages(uint32_t address, uint32_t size, Visit visit) {
@@ -81,8 +82,11 @@ bool FakePeek(uint32_t address, void* bytes, size_t count) {
 
 uint64_t FakeAccessCount() { return g_accesses; }
 
+void FakeObserveReads(FakeReadObserver observer) { g_read_observer = observer; }
+
 bool GuardedCopy(uint32_t source, void* destination, size_t count) {
   ++g_accesses;
+  if (g_read_observer != nullptr) g_read_observer(source, count);
   return Walk(source, count, FakeAccess::kRead, static_cast<uint8_t*>(destination), nullptr);
 }
 
