@@ -14,11 +14,11 @@
 
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/item_details.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/travel_screens.h"
-#include "mod/screens/window_walker.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/navigation/item_details.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/travel/travel_screens.h"
+#include "mod/screens/model/window_walker.h"
 
 namespace window_tree_fuzz {
 

@@ -9,12 +9,12 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
-#include "mod/game/lot_browser.h"
-#include "mod/game/lot_lists.h"
+#include "mod/game/lists/lot_browser.h"
+#include "mod/game/lists/lot_lists.h"
 #include "mod/game/model_neighbours.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
 
 namespace {
 
