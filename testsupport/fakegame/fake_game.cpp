@@ -15,6 +15,8 @@
 #include "mod/game/objects/object_calls.h"
 #include "mod/game/objects/object_names.h"
 #include "mod/game/objects/objects.h"
+#include "mod/narrator/event_capture.h"
+#include "mod/narrator/narrator_tick.h"
 
 namespace {
 
@@ -201,6 +203,9 @@ FakeGame::~FakeGame() {
   ClearObjectCallState();
   ClearLotSnapshotCache();
   ResetLotBrowser();
+  ResetNarrator();
+  ClearTripState();
+  ClearEventCapture();
   RestoreModelNeighbours();
   ClearClockForTests();
   ClearFakeGameFunctions();

@@ -56,6 +56,29 @@ constexpr int32_t kPickerSpan = 1023;
 
 constexpr GameArg kMinusOne = 0xFFFFFFFFu;
 
+// Up to cap bytes from address into out, stopping at a NUL, never reading across a
+// page in one go, so an unreadable page costs only what lies on it. Returns the
+// bytes before the NUL (or all that could be read); *terminated tells whether the
+// NUL was met.
+size_t ReadTextPageWise(uint32_t address, char* out, size_t cap, bool* terminated) {
+  *terminated = false;
+  size_t done = 0;
+  while (done < cap) {
+    const uint64_t at = static_cast<uint64_t>(address) + done;
+    if (at > UINT32_MAX) break;
+    const size_t to_page_end = kGamePage - (at % kGamePage);
+    const size_t want = std::min(to_page_end, cap - done);
+    if (!SafeRead(static_cast<uint32_t>(at), out + done, want)) break;
+    const void* end = std::memchr(out + done, 0, want);
+    if (end != nullptr) {
+      *terminated = true;
+      return static_cast<size_t>(static_cast<const char*>(end) - out);
+    }
+    done += want;
+  }
+  return done;
+}
+
 struct CallState {
   bool overrun_logged = false;
 };
@@ -95,20 +118,21 @@ std::string CopyGameText(uint32_t address, size_t cap) {
   char chunk[kTextChunk];
   uint32_t at = address;
   while (text.size() < cap) {
-    // Never across a page, so an unreadable page costs only what lies on it.
-    const size_t to_page_end = kGamePage - (at % kGamePage);
-    const size_t want = std::min({kTextChunk, to_page_end, cap - text.size()});
-    if (!SafeRead(at, chunk, want)) break;
-    const void* end = std::memchr(chunk, 0, want);
-    if (end != nullptr) {
-      text.append(chunk, static_cast<const char*>(end) - chunk);
-      break;
-    }
-    text.append(chunk, want);
-    if (at + want < at) break;
+    const size_t want = std::min(kTextChunk, cap - text.size());
+    bool terminated = false;
+    const size_t got = ReadTextPageWise(at, chunk, want, &terminated);
+    text.append(chunk, got);
+    if (terminated || got < want || at + want < at) break;
     at += static_cast<uint32_t>(want);
   }
   return text;
+}
+
+bool CopyTerminatedGameText(uint32_t address, char* buffer, size_t size) {
+  if (address == 0 || size == 0) return false;
+  bool terminated = false;
+  ReadTextPageWise(address, buffer, size, &terminated);
+  return terminated;
 }
 
 int32_t NeighborIdOfPerson(uint32_t person) {

@@ -47,6 +47,10 @@ struct LotPoint {
 // a text that ends before an unreadable page is kept whole, one that runs into it is
 // kept up to the page. Empty for address 0.
 std::string CopyGameText(uint32_t address, size_t cap);
+// The same read into the caller's buffer of size bytes, which the text and its NUL
+// must fit: false (the buffer's contents undefined) when no NUL lies within size
+// bytes or a page before it cannot be read, and for address 0. Allocates nothing.
+bool CopyTerminatedGameText(uint32_t address, char* buffer, size_t size);
 
 int32_t NeighborIdOfPerson(uint32_t person);
 // The set's strings in order (at most 1000), bytes as the game stores them.

@@ -16,6 +16,7 @@
 #include "mod/screens/navigation/focus_moves.h"
 #include "mod/screens/windows/game_windows.h"
 #include "mod/screens/navigation/navigator.h"
+#include "mod/game/objects/household.h"
 #include "mod/screens/screen_neighbours.h"
 
 namespace {
@@ -47,7 +48,6 @@ constexpr int kFacingOfRotation[4] = {7, 1, 3, 5};
 constexpr uint32_t kFnCenterView = 0x53A210;
 constexpr uint32_t kFnSetFollowedSim = 0x57F480;
 constexpr uint32_t kFnStopFollow = 0x4BA880;
-constexpr uint32_t kFnFamilyMemberId = 0x43B3B0;
 constexpr uint32_t kFnSelectedNeighborId = 0x43BBA0;
 
 // The game reads Control's state while it handles the portrait press: Control+Shift
@@ -275,11 +275,8 @@ int32_t SelectFamilyMember(uint32_t screen, int32_t n, bool control_held) {
     }
     ++shown;
   }
-  if (slot < 0 || !SignatureOk(kFnFamilyMemberId)) return -1;
-  uint32_t result = 0;
-  if (!CallGameFunction(kFnFamilyMemberId, GameCallForm::kCdecl, 0, {static_cast<uint32_t>(slot)}, &result))
-    return -1;
-  const int32_t id = static_cast<int32_t>(result);
+  int32_t id = -1;
+  if (slot < 0 || !CallFamilyMemberId(slot, id)) return -1;
   // A slot the game has no Sim for: pressing its portrait could switch Sims while
   // the user hears that there is none.
   if (id < 0) return -1;

@@ -15,6 +15,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
+#include "fakegame/fake_sims.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
@@ -120,7 +121,6 @@ constexpr uint32_t kFollowedGlobal = 0xA67548;
 constexpr uint32_t kCenterView = 0x53A210;
 constexpr uint32_t kSetFollowedSim = 0x57F480;
 constexpr uint32_t kStopFollow = 0x4BA880;
-constexpr uint32_t kFamilyMemberId = 0x43B3B0;
 constexpr uint32_t kSelectedFlag = 0x02;  // person +276
 
 class Live : public ::testing::Test {
@@ -167,10 +167,6 @@ class Live : public ::testing::Test {
       calls_.push_back("StopFollow");
       game_.SetGlobal(kFollowedGlobal, 0);
       return 0;
-    });
-    game_.OnGameCall(kFamilyMemberId, [this](const GameCall& c) -> uint32_t {
-      calls_.push_back("FamilyMemberId(" + std::to_string(c.args[0]) + ")");
-      return static_cast<uint32_t>(member_id_);
     });
   }
 
@@ -230,7 +226,7 @@ class Live : public ::testing::Test {
   std::map<uint32_t, std::string> names_;
   Lines calls_;
   bool center_faults_ = false;
-  int32_t member_id_ = 7;
+  FakeSims sims_{game_};
 };
 
 // ---- the camera watch ----
@@ -380,8 +376,10 @@ TEST_F(Live, ControlWithADigitCountsOnlyShownPortraitsButPassesTheSlot) {
   Scripted().portraits = portraits;
   w_.ClearPresses();
   LogCapture::Clear();
+  sims_.SetHousehold({4, 5, 6, 7});
+  sims_.ClearHouseholdCalls();
   SelectSimByNumber(2, false);
-  EXPECT_EQ(calls_, Lines{"FamilyMemberId(3)"});
+  EXPECT_EQ(sims_.household_calls(), std::vector<int32_t>{3});
   EXPECT_TRUE(SpokenTexts().empty()) << "the camera watch names the new Sim";
   ASSERT_FALSE(w_.presses().empty());
   EXPECT_EQ(w_.presses().front().window, portraits[3]);
@@ -396,18 +394,17 @@ TEST_F(Live, ControlWithADigitCountsOnlyShownPortraitsButPassesTheSlot) {
   EXPECT_EQ(answer, 0) << "Control reads as up";
 
   // Control+Shift+2 on a slot the game has no Sim for.
-  calls_.clear();
+  sims_.ClearHouseholdCalls();
   w_.ClearPresses();
   ClearSpoken();
-  member_id_ = -1;
+  sims_.SetHousehold({4, 5});
   MutableHooks() = HookOverrides{};
   SelectSimByNumber(1, true);
-  EXPECT_EQ(calls_, Lines{"FamilyMemberId(2)"});
+  EXPECT_EQ(sims_.household_calls(), std::vector<int32_t>{2});
   EXPECT_TRUE(w_.presses().empty());
   EXPECT_EQ(SpokenTexts(), Lines{"no Sim 2"});
 
-  member_id_ = 5;
-  calls_.clear();
+  sims_.SetHousehold({4, 6, 5});
   SelectSimByNumber(1, true);
   EXPECT_NE(Hooks().ctrl_pressed_until, 0u) << "Control reads as down";
   EXPECT_EQ(Hooks().ctrl_released_until, 0u);
@@ -849,8 +846,10 @@ TEST_F(LiveKeys, ControlWithDigitsAndControlShiftF) {
   std::vector<uint32_t> portraits;
   for (int i = 0; i < 3; ++i) portraits.push_back(w_.NewWindow("cTSWinBtn", people_));
   Scripted().portraits = portraits;
+  sims_.SetHousehold({4, 5, 6});
+  sims_.ClearHouseholdCalls();
   WithControl('3');
-  EXPECT_EQ(calls_, Lines{"FamilyMemberId(2)"});
+  EXPECT_EQ(sims_.household_calls(), std::vector<int32_t>{2});
   EXPECT_EQ(w_.presses().back().window, portraits[2]);
   ClearSpoken();
   WithControl('F', true);
