@@ -1,6 +1,6 @@
 // What the screens, the game model and the key dispatcher ask of the house and
-// building tools. Until those tools land most of these answer their neutral value
-// (false, 0, empty) and do nothing; the product button test is real.
+// building tools. Each is defined in the module of its tool; those whose tools have
+// not landed yet answer their neutral value (false, 0, empty) and do nothing.
 #pragma once
 
 #include <cstdint>
@@ -85,4 +85,4 @@ void MapFollowFocus();
 void ToggleMap();
 void HouseReport();
 void ToggleCursorSounds();
-// RecordBuildError, called by the build-error detour, is in tool_calls.h.
+// RecordBuildError, called by the build-error detour, is in tools/tool_calls.h.
