@@ -100,7 +100,9 @@ int FakeBuildTools::CallsOf(const std::string& method) const {
 uint32_t FakeBuildTools::HandleCall(const std::string& method, const GameCall& call) {
   if (call.form != GameCallForm::kThiscall || call.count != 4) FakeGame::Fault();
   const uint32_t tool = static_cast<uint32_t>(call.self);
-  FakeToolCall record;
+  // Kept in the list at once: a fault below skips every destructor of this frame.
+  calls.emplace_back();
+  FakeToolCall& record = calls.back();
   record.object = tool;
   record.method = method;
   record.x = static_cast<int32_t>(call.args[0]);
@@ -111,7 +113,6 @@ uint32_t FakeBuildTools::HandleCall(const std::string& method, const GameCall& c
   record.shift = FakeShiftDown();
   record.ctrl = FakeCtrlDown();
   record.fill_back = static_cast<int32_t>(game_.ReadU32(tool + 44));
-  calls.push_back(record);
   const int occurrence = CallsOf(method);
 
   for (const FakeMethodFault& f : faults)

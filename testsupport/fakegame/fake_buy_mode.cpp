@@ -84,7 +84,9 @@ void FakeBuyMode::InstallFunctions() {
 
 uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bool mouse) {
   const uint32_t self = static_cast<uint32_t>(call.self);
-  FakeToolCall record;
+  // Kept in the list at once: a fault below skips every destructor of this frame.
+  calls.emplace_back();
+  FakeToolCall& record = calls.back();
   record.object = self;
   record.method = method;
   if (mouse) {
@@ -100,7 +102,6 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
   }
   record.shift = FakeShiftDown();
   record.ctrl = FakeCtrlDown();
-  calls.push_back(record);
   const int occurrence = CallsOf(method);
   for (const FakeMethodFault& f : faults)
     if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();
@@ -132,8 +133,11 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
     if ((mode == 3 || mode == 4) && game_.ReadU8(self + 119) == 1) {
       const uint32_t portal = ObjectWithId(record.portal);
       if (delete_takes && portal != 0) game_.WriteU32(portal + 252, 0xFFFFu);
-    } else if (cursor != 0 && (game_.ReadU32(cursor + 436) & 0xFFFF) != 0 && drop_takes) {
-      Release();
+    } else if (cursor != 0 && (game_.ReadU32(cursor + 436) & 0xFFFF) != 0) {
+      if (drop_takes)
+        Release();
+      else
+        SetErrorCode(drop_error);
     }
   } else if (method == "cMoveTool::KeyDown") {
     if (record.argument == 27 || record.argument == 46) Release();

@@ -66,6 +66,7 @@ class FakeBuyMode {
 
   // The scripted game.
   bool drop_takes = true;            // a release over a fitting tile puts the held object down
+  int32_t drop_error = 0;            // written to the error code when it does not
   bool pick_up_takes = true;         // a press on an object takes it into the cursor
   int32_t pick_up_error = 0;         // written to the error code when it does not
   bool delete_takes = true;          // a portal release takes the portal off the lot
