@@ -64,7 +64,7 @@ FakeObjects::FakeObjects(FakeGame& game, uint32_t capacity) : game_(game), capac
 
 uint32_t FakeObjects::Definition(const FakeDefinitionSpec& spec) {
   const uint32_t definition = game_.Alloc(128);
-  const uint32_t attributes = game_.Alloc(128);
+  const uint32_t attributes = game_.Alloc(256);  // words 0 to 127: the catalogue words end at 89
   const uint32_t source = spec.source != 0 ? spec.source : game_.Alloc(16);
   game_.WriteU32(definition + 0, source);
   game_.WriteU32(definition + 24, game_.NewText(spec.name));
