@@ -15,6 +15,17 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 }  // namespace
 
+std::vector<std::string> FakeCallMethods(const std::vector<FakeToolCall>& calls) {
+  std::vector<std::string> names;
+  for (const FakeToolCall& c : calls) names.push_back(c.method);
+  return names;
+}
+
+int FakeCallCount(const std::vector<FakeToolCall>& calls, const std::string& method) {
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const FakeToolCall& c) { return c.method == method; }));
+}
+
 FakeEventFields ReadFakeEvent(const std::vector<uint8_t>& event) {
   FakeEventFields f;
   if (event.size() != 48) return f;
@@ -84,17 +95,6 @@ void FakeBuildTools::ForeignSlot(const FakeClass& cls, int slot) {
     return 0;
   });
   game_.SetSlot(cls, slot, other);
-}
-
-std::vector<std::string> FakeBuildTools::Methods() const {
-  std::vector<std::string> names;
-  for (const FakeToolCall& c : calls) names.push_back(c.method);
-  return names;
-}
-
-int FakeBuildTools::CallsOf(const std::string& method) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                        [&](const FakeToolCall& c) { return c.method == method; }));
 }
 
 uint32_t FakeBuildTools::HandleCall(const std::string& method, const GameCall& call) {

@@ -33,6 +33,10 @@ struct FakeToolCall {
   int32_t fill_back = 0;       // the pool tool's +44 during the call
 };
 
+// The methods of the calls in order, and how many calls one method had.
+std::vector<std::string> FakeCallMethods(const std::vector<FakeToolCall>& calls);
+int FakeCallCount(const std::vector<FakeToolCall>& calls, const std::string& method);
+
 // ShowBuildError (code, value) during the n-th call (1-based) of a method.
 struct FakeBuildReport {
   std::string method;
@@ -80,8 +84,8 @@ class FakeBuildTools {
   std::vector<FakeMethodFault> faults;
 
   std::vector<FakeToolCall> calls;
-  std::vector<std::string> Methods() const;
-  int CallsOf(const std::string& method) const;
+  std::vector<std::string> Methods() const { return FakeCallMethods(calls); }
+  int CallsOf(const std::string& method) const { return FakeCallCount(calls, method); }
 
  private:
   uint32_t HandleCall(const std::string& method, const GameCall& call);

@@ -288,17 +288,6 @@ void FakeBuyMode::SetSimulator(uint16_t no_family, int32_t funds) {
 
 void FakeBuyMode::RemoveSimulator() { game_.WriteU32(FakeGameRoot(game_) + 28, 0); }
 
-std::vector<std::string> FakeBuyMode::Methods() const {
-  std::vector<std::string> names;
-  for (const FakeToolCall& c : calls) names.push_back(c.method);
-  return names;
-}
-
-int FakeBuyMode::CallsOf(const std::string& method) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                        [&](const FakeToolCall& c) { return c.method == method; }));
-}
-
 void FakeBuyMode::WatchWrites(const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
   watched_.clear();
   for (const auto& [address, size] : ranges) {

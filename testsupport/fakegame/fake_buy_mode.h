@@ -97,8 +97,8 @@ class FakeBuyMode {
 
   // Calls the fakes received, in order (tool methods, object methods, functions).
   std::vector<FakeToolCall> calls;
-  std::vector<std::string> Methods() const;
-  int CallsOf(const std::string& method) const;
+  std::vector<std::string> Methods() const { return FakeCallMethods(calls); }
+  int CallsOf(const std::string& method) const { return FakeCallCount(calls, method); }
 
   // The write counter: bytes of the watched ranges that differ from when they were
   // watched.

@@ -137,26 +137,26 @@ MessageId DirectionWordId(int32_t side) {
 
 const char* FloorCueName(int32_t kind) {
   switch (kind) {
-    case kFloorWood: return "floor_wood";
-    case kFloorTile: return "floor_tile";
-    case kFloorCarpet: return "floor_carpet";
-    case kFloorPaving:
-    case kFloorPoolEdge: return "floor_stone";
-    case kFloorNone: return "floor_none";
-    case kFloorWater: return "floor_water";
+    case kSurfaceWood: return "floor_wood";
+    case kSurfaceTile: return "floor_tile";
+    case kSurfaceCarpet: return "floor_carpet";
+    case kSurfacePaving:
+    case kSurfacePoolEdge: return "floor_stone";
+    case kSurfaceNoFloor: return "floor_none";
+    case kSurfaceWater: return "floor_water";
     default: return "floor_grass";
   }
 }
 
 std::string FloorName(int32_t kind) {
   switch (kind) {
-    case kFloorWood: return ModText(kMsgWoodFloor);
-    case kFloorTile: return ModText(kMsgTileFloor);
-    case kFloorCarpet: return ModText(kMsgCarpet);
-    case kFloorPaving: return ModText(kMsgPaving);
-    case kFloorNone: return ModText(kMsgNoFloor2);
-    case kFloorWater: return ModText(kMsgWater);
-    case kFloorPoolEdge: return ModText(kMsgPoolEdge);
+    case kSurfaceWood: return ModText(kMsgWoodFloor);
+    case kSurfaceTile: return ModText(kMsgTileFloor);
+    case kSurfaceCarpet: return ModText(kMsgCarpet);
+    case kSurfacePaving: return ModText(kMsgPaving);
+    case kSurfaceNoFloor: return ModText(kMsgNoFloor2);
+    case kSurfaceWater: return ModText(kMsgWater);
+    case kSurfacePoolEdge: return ModText(kMsgPoolEdge);
     default: return ModText(kMsgGround);
   }
 }

@@ -12,22 +12,16 @@
 #include <vector>
 
 #include "mod/core/text/message_ids.h"
+#include "mod/game/lot_tiles.h"
 #include "mod/game/objects.h"
 
 // The sides of a tile, everywhere in this order.
 enum TileSide : int32_t { kSideNorth = 0, kSideEast = 1, kSideSouth = 2, kSideWest = 3 };
 constexpr int kTileSides = 4;
 
-enum FloorKind : int32_t {
-  kFloorGround = 0,
-  kFloorWood = 1,
-  kFloorTile = 2,
-  kFloorCarpet = 3,
-  kFloorPaving = 4,
-  kFloorNone = 5,  // no floor above the ground floor
-  kFloorWater = 6,
-  kFloorPoolEdge = 7,
-};
+// The floor of a tile is the game model's surface code (kSurfaceGround ...
+// kSurfacePoolEdge); any other value counts as ground.
+using FloorKind = SurfaceCode;
 
 enum EdgeKind : int32_t {
   kEdgeNone = 0,
@@ -39,7 +33,7 @@ enum EdgeKind : int32_t {
 };
 
 struct TileInfo {
-  int32_t floor = kFloorGround;
+  int32_t floor = kSurfaceGround;
   int32_t edges[kTileSides] = {};  // EdgeKind by TileSide
   uint8_t stairs = 0;  // a door-type portal facing a side without a wall
   uint8_t object = 0;

@@ -13,10 +13,24 @@ constexpr int kPress = 8;
 constexpr int kDrag = 10;
 constexpr int kRelease = 11;
 
-constexpr uint32_t kWallDown = 0x658EB0, kWallDrag = 0x659240, kWallUp = 0x6597B0;
-constexpr uint32_t kFloorDown = 0x5896E0, kFloorDrag = 0x58A1B0, kFloorUp = 0x58A7D0;
-constexpr uint32_t kPoolDown = 0x63B200, kPoolDrag = 0x63B560, kPoolUp = 0x63BD60;
-constexpr uint32_t kLevelDown = 0x658540, kLevelDrag = 0x658600, kLevelUp = 0x658940;
+struct ToolMethod {
+  uint32_t game_address;
+  const char* name;
+};
+// The press, drag and release of a tool that drags.
+struct DragMethods {
+  ToolMethod press, drag, release;
+};
+constexpr DragMethods kWallMethods = {
+    {0x658EB0, "cNewWallTool::MouseDown"}, {0x659240, "cNewWallTool::MouseDrag"}, {0x6597B0, "cNewWallTool::MouseUp"}};
+constexpr DragMethods kFloorMethods = {{0x5896E0, "cNewFloorTool::MouseDown"},
+                                       {0x58A1B0, "cNewFloorTool::MouseDrag"},
+                                       {0x58A7D0, "cNewFloorTool::MouseUp"}};
+constexpr DragMethods kPoolMethods = {
+    {0x63B200, "cPoolTool::MouseDown"}, {0x63B560, "cPoolTool::MouseDrag"}, {0x63BD60, "cPoolTool::MouseUp"}};
+constexpr DragMethods kLevelMethods = {{0x658540, "cLevelDirtTool::MouseDown"},
+                                       {0x658600, "cLevelDirtTool::MouseDrag"},
+                                       {0x658940, "cLevelDirtTool::MouseUp"}};
 constexpr uint32_t kPaperDown = 0x659D30, kPaperUp = 0x65AAC0;
 constexpr uint32_t kAltDown = 0x656580, kAltUp = 0x657960;
 constexpr uint32_t kGrassDown = 0x65BAE0, kGrassUp = 0x65BDF0;
@@ -56,6 +70,32 @@ int32_t StrokeEntries(uint32_t tool, uint32_t entry_bytes) {
   return static_cast<int32_t>((end - begin) / entry_bytes);
 }
 
+struct ViewPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+ViewPoint TileView(int32_t tile_x, int32_t tile_y) {
+  ViewPoint v;
+  TileToViewPoint(tile_x, tile_y, v.x, v.y);
+  return v;
+}
+
+bool Call(uint32_t tool, int slot, const ToolMethod& method, const ViewPoint& at, int32_t offset) {
+  return CallBuildToolSlot(tool, slot, method.game_address, method.name, at.x, at.y, offset);
+}
+
+// Press at a, drag to b and, only when both ran, release at b. after_drag runs
+// between the drag and the release (also when a call failed): the tool's stroke
+// then shows what the release will build.
+template <class AfterDrag>
+bool DragGesture(uint32_t tool, const DragMethods& m, const ViewPoint& a, const ViewPoint& b, AfterDrag after_drag) {
+  const bool down = Call(tool, kPress, m.press, a, 0);
+  const bool drag = down && Call(tool, kDrag, m.drag, b, kToolDragOffset);
+  after_drag();
+  return down && drag && Call(tool, kRelease, m.release, b, kToolDragOffset);
+}
+
 // The usual reading of a gesture: a failed call, else the game's error, else
 // whether anything came of it.
 int32_t GestureResult(bool calls_done, bool built) {
@@ -75,18 +115,19 @@ int32_t DriveWallTool(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mo
   WriteGameByte(tool + kWallOver, 1);
   LogVerbose("build: view corners %d,%d -> %d,%d", ax, ay, bx, by);
   LogWallToolStroke("before");
-  const bool down = CallBuildToolSlot(tool, kPress, kWallDown, "cNewWallTool::MouseDown", ax, ay, 0);
+  const ViewPoint a{ax, ay}, b{bx, by};
+  const bool down = Call(tool, kPress, kWallMethods.press, a, 0);
   LogWallToolStroke("after down");
   bool drag = false;
   if (down) {
-    drag = CallBuildToolSlot(tool, kDrag, kWallDrag, "cNewWallTool::MouseDrag", bx, by, kToolDragOffset);
+    drag = Call(tool, kDrag, kWallMethods.drag, b, kToolDragOffset);
     LogWallToolStroke("after drag");
   }
   const uint32_t stroke = ReadPointerOr(tool + kWallStroke, 0);
   const bool valid = stroke != 0 && ReadByteOr(stroke + kStrokeValid, 0) != 0;
   bool up = false;
   if (down && drag) {
-    up = CallBuildToolSlot(tool, kRelease, kWallUp, "cNewWallTool::MouseUp", bx, by, kToolDragOffset);
+    up = Call(tool, kRelease, kWallMethods.release, b, kToolDragOffset);
     LogWallToolStroke("after up");
   }
   ClearShiftCtrlOverride();
@@ -101,19 +142,12 @@ int32_t DriveFloorTool(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t m
   if (tool == 0) return kDriveNotDone;
   ClearBuildResult(false);
   OverrideShiftCtrl(mode == 2 || mode == 3, mode == 1 || mode == 3);
-  int32_t ax = 0, ay = 0, bx = 0, by = 0;
-  TileToViewPoint(x0, y0, ax, ay);
-  TileToViewPoint(x1, y1, bx, by);
-  const bool down = CallBuildToolSlot(tool, kPress, kFloorDown, "cNewFloorTool::MouseDown", ax, ay, 0);
-  const bool drag =
-      down && CallBuildToolSlot(tool, kDrag, kFloorDrag, "cNewFloorTool::MouseDrag", bx, by, kToolDragOffset);
+  int32_t count = 0;
   // Counted before the release, which ends the stroke.
-  const int32_t count = StrokeEntries(tool, kFloorEntryBytes);
+  const bool done = DragGesture(tool, kFloorMethods, TileView(x0, y0), TileView(x1, y1),
+                                [&] { count = StrokeEntries(tool, kFloorEntryBytes); });
   if (tiles != nullptr) *tiles = count;
-  const bool up = down && drag &&
-                  CallBuildToolSlot(tool, kRelease, kFloorUp, "cNewFloorTool::MouseUp", bx, by, kToolDragOffset);
   ClearShiftCtrlOverride();
-  const bool done = down && drag && up;
   LogLine("build: floor %d,%d -> %d,%d mode %d: %s, %d tiles, error %d, cost %d", x0, y0, x1, y1, mode,
           Outcome(done), count, BuildResult().last_build_error, BuildResult().last_build_cost);
   return GestureResult(done, count > 0);
@@ -126,18 +160,11 @@ int32_t DrivePoolTool(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool fill_
   ClearBuildResult(false);
   WriteGameByte(tool + kPoolActive, 1);
   WriteGameInt(tool + kPoolFillBack, fill_back ? 1 : 0);
-  int32_t ax = 0, ay = 0, bx = 0, by = 0;
-  TileToViewPoint(x0, y0, ax, ay);
-  TileToViewPoint(x1, y1, bx, by);
-  const bool down = CallBuildToolSlot(tool, kPress, kPoolDown, "cPoolTool::MouseDown", ax, ay, 0);
-  const bool drag =
-      down && CallBuildToolSlot(tool, kDrag, kPoolDrag, "cPoolTool::MouseDrag", bx, by, kToolDragOffset);
-  const int32_t count = ReadIntOr(tool + kPoolTiles, 0);
-  const bool up =
-      down && drag && CallBuildToolSlot(tool, kRelease, kPoolUp, "cPoolTool::MouseUp", bx, by, kToolDragOffset);
+  int32_t count = 0;
+  const bool done = DragGesture(tool, kPoolMethods, TileView(x0, y0), TileView(x1, y1),
+                                [&] { count = ReadIntOr(tool + kPoolTiles, 0); });
   // Left at 1, the game's own pool tool would fill in where the player digs.
   WriteGameInt(tool + kPoolFillBack, 0);
-  const bool done = down && drag && up;
   LogLine("build: pool %d,%d -> %d,%d%s: %s, %d tiles, error %d, cost %d", x0, y0, x1, y1,
           fill_back ? " (remove)" : "", Outcome(done), count, BuildResult().last_build_error,
           BuildResult().last_build_cost);
@@ -151,17 +178,11 @@ int32_t DriveLevelTool(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* 
   if (tool == 0 || !IsA(tool, "cLevelDirtTool")) return kDriveNotDone;
   // The cost of earlier gestures stays: the build cursor reports it.
   ClearBuildResult(true);
-  int32_t ax = 0, ay = 0, bx = 0, by = 0;
-  TileToViewPoint(x0, y0, ax, ay);
-  TileToViewPoint(x1, y1, bx, by);
-  const bool down = CallBuildToolSlot(tool, kPress, kLevelDown, "cLevelDirtTool::MouseDown", ax, ay, 0);
-  const bool drag =
-      down && CallBuildToolSlot(tool, kDrag, kLevelDrag, "cLevelDirtTool::MouseDrag", bx, by, kToolDragOffset);
-  const int32_t level_cost = ReadIntOr(tool + kLevelCost, 0);
-  const int32_t refused = ReadIntOr(tool + kLevelRefused, 0);
-  const bool up = down && drag &&
-                  CallBuildToolSlot(tool, kRelease, kLevelUp, "cLevelDirtTool::MouseUp", bx, by, kToolDragOffset);
-  const bool done = down && drag && up;
+  int32_t level_cost = 0, refused = 0;
+  const bool done = DragGesture(tool, kLevelMethods, TileView(x0, y0), TileView(x1, y1), [&] {
+    level_cost = ReadIntOr(tool + kLevelCost, 0);
+    refused = ReadIntOr(tool + kLevelRefused, 0);
+  });
   LogLine("build: level %d,%d -> %d,%d: %s, cost %d, refused %d, error %d", x0, y0, x1, y1, Outcome(done),
           level_cost, refused, BuildResult().last_build_error);
   if (cost != nullptr) *cost = level_cost;
