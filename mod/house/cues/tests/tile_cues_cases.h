@@ -106,6 +106,12 @@ TEST_F(TileCueTest, EdgesComeFromTheWallMaskPatternsAndPortalsNearby) {
     EXPECT_EQ(Edges(tile), c.edges) << c.what;
     EXPECT_EQ(tile.stairs, c.stairs) << c.what;
   }
+  // The railing upstairs: its words and its cue.
+  const TileInfo railing = ReadTile(2, 4, 4, 0);
+  EXPECT_EQ(DescribeEdges(railing), "railing to the east");
+  ClearSent();
+  PlayTileCues(railing, 2, railing.edges);
+  EXPECT_EQ(Cues(), (std::vector<std::string>{"floor_none 0.00 1.00 1.00 0", "fence 0.80 1.00 1.00 70"}));
 }
 
 TEST_F(TileCueTest, APortalDecidesTheEdgeOfItsWallSeenFromEitherTile) {
