@@ -4,7 +4,6 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_build.h"
-#include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/text/language.h"
