@@ -118,7 +118,7 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
     if (cursor != 0) {
       const FakeFit fit = FitFor(game_.ReadU32(cursor + 432), x >> 4, y >> 4);
       game_.WriteU16(cursor + 436, fit.fits ? 1 : 0);
-      if (!fit.fits) SetErrorCode(fit.error);
+      if (!fit.fits) Refuse(fit.error);
     }
   } else if (method == "cMoveTool::MouseDown") {
     if (cursor == 0 && record.third != 0) {
@@ -126,7 +126,7 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
       if (pick_up_takes && object != 0)
         Hold(object);
       else
-        SetErrorCode(pick_up_error);
+        Refuse(pick_up_error);
     }
   } else if (method == "cMoveTool::MouseUp") {
     const uint32_t mode = game_.ReadU32(self + 52);
@@ -137,13 +137,13 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
       if (drop_takes)
         Release();
       else
-        SetErrorCode(drop_error);
+        Refuse(drop_error);
     }
   } else if (method == "cMoveTool::KeyDown") {
     if (record.argument == 27 || record.argument == 46) Release();
   } else if (method == "cMoveTool::BeginPlacing") {
     if (begin_makes_cursor) game_.WriteU32(self + 60, cursor_);
-  } else if (method == "cXObject::Turn") {
+  } else if (method == "cXObject::Turn" && turn_takes) {
     const uint16_t word = FacingWord(self);
     const uint32_t step = game_.ReadU32(self + 120) & 0xFFFF;
     SetFacingWord(self, static_cast<uint16_t>((word & ~7u) | ((word + record.argument * step) & 7u)));
@@ -154,7 +154,7 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
     calls.back().third = static_cast<uint32_t>(call.args[2]);
     calls.back().argument = static_cast<uint32_t>(call.args[1]);
     const FakeFit fit = FitFor(self, point[0] >> 4, point[1] >> 4);
-    if (!fit.fits) SetErrorCode(fit.error);
+    if (!fit.fits) Refuse(fit.error);
     return fit.fits ? 1 : 0;
   } else if (method == "CurrentLevel") {
     return static_cast<uint32_t>(current_level);
@@ -240,6 +240,10 @@ int32_t FakeBuyMode::error_code() const {
 }
 
 void FakeBuyMode::SetErrorCode(int32_t code) { game_.SetGlobal(kErrorGlobal, static_cast<uint32_t>(code)); }
+
+void FakeBuyMode::Refuse(int32_t code) {
+  if (code != 0) SetErrorCode(code);
+}
 
 uint32_t FakeBuyMode::NewCatalog(uint32_t parent) { return windows_.NewWindow("cWinCatalog", parent); }
 

@@ -31,6 +31,8 @@ struct FakeSlotRecord {
   int32_t kind = 0;
 };
 
+// The game writes its error code only when it has one: a 0 below leaves the code
+// as it was.
 struct FakeFit {
   bool fits = true;
   int32_t error = 0;  // written to the game's error code when it does not fit
@@ -70,6 +72,7 @@ class FakeBuyMode {
   bool pick_up_takes = true;         // a press on an object takes it into the cursor
   int32_t pick_up_error = 0;         // written to the error code when it does not
   bool delete_takes = true;          // a portal release takes the portal off the lot
+  bool turn_takes = true;            // cXObject::Turn turns the object
   bool begin_makes_cursor = true;    // BeginPlacing puts the cursor in the tool
   bool mouse_left_on_move = false;   // the game calls MouseLeft during a mouse move
   int32_t current_level = 1;         // CurrentLevel's answer
@@ -110,6 +113,7 @@ class FakeBuyMode {
   void InstallSlot(FakeClass& cls, int slot, uint32_t game_address, const std::string& method);
   void InstallFunctions();
   FakeFit FitFor(uint32_t object, int32_t tile_x, int32_t tile_y) const;
+  void Refuse(int32_t code);
   uint32_t ObjectWithId(int32_t id) const;
 
   FakeObjects& objects_;

@@ -260,18 +260,18 @@ TEST_F(TileCueTest, AWallCornerSoundsTheFourSegmentsThatLeaveIt) {
   // The corner at the north-west of (5, 5): the segment north of it is the west
   // wall of (5, 4), the one east of it the north wall of (5, 5).
   lot_.SetWalls(5, 4, 1, {0x02, {0, 1, 0, 0}});
-  lot_.SetWalls(5, 5, 1, {0x01, {1, 0, 0, 0}});
+  lot_.SetWalls(5, 5, 1, {0x01, {7, 0, 0, 0}});
   CueTileWithNeighbours(1, 5, 5);
   EXPECT_EQ(Cues(), (std::vector<std::string>{"floor_grass 0.00 1.00 1.00 0", "wall 0.00 1.22 1.00 70",
-                                             "wall 0.80 1.00 1.00 115"}));
-  // The other two: the west wall of (5, 5) south, the north wall of (4, 5) west.
+                                             "fence 0.80 1.00 1.00 115"}));
+  // The other two: the west wall of (5, 5) south, the north fence of (4, 5) west.
   ClearSent();
   lot_.SetWalls(5, 5, 1, {0x02, {0, 1, 0, 0}});
-  lot_.SetWalls(4, 5, 1, {0x01, {1, 0, 0, 0}});
+  lot_.SetWalls(4, 5, 1, {0x01, {7, 0, 0, 0}});
   lot_.SetWalls(5, 4, 1, {0x00, {}});
   CueTileWithNeighbours(1, 5, 5);
   EXPECT_EQ(Cues(), (std::vector<std::string>{"floor_grass 0.00 1.00 1.00 0", "wall 0.00 0.82 1.00 70",
-                                             "wall -0.80 1.00 1.00 115"}));
+                                             "fence -0.80 1.00 1.00 115"}));
 }
 
 TEST_F(TileCueTest, TheCueSettingsAreReadOnceButANegativeVolumeAgain) {

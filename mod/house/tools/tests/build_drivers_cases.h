@@ -1,6 +1,8 @@
 // The build tool drivers over the fake game's scripted build tools.
 #pragma once
 
+#include <functional>
+
 #include "mod/house/tools/build_drivers.h"
 #include "mod/house/tools/tests/tools_fixture.h"
 #include "mod/house/tools/tool_calls.h"
@@ -98,6 +100,30 @@ TEST_F(BuildDrivers, EachModeHoldsItsShiftAndControlForTheWholeGesture) {
       EXPECT_EQ(call.ctrl, c.ctrl) << c.what << " " << call.method;
     }
     EXPECT_FALSE(FakeShiftDown() || FakeCtrlDown()) << c.what << ": cleared after";
+  }
+}
+
+TEST_F(BuildDrivers, ShiftAndControlAreLetGoAfterAFailedGestureToo) {
+  struct Case {
+    const char* what;
+    const FakeClass& tool;
+    FakeMethodFault fault;
+    std::function<int32_t()> drive;
+  } cases[] = {
+      {"a floor drag faults", tools_.floor, {"cNewFloorTool::MouseDrag"},
+       [] { return DriveFloorTool(0, 0, 2, 2, 3, nullptr); }},
+      {"a wall press faults", tools_.wall, {"cNewWallTool::MouseDown"}, [] { return DriveWallTool(0, 0, 2, 0, 1); }},
+      {"a wallpaper press faults", tools_.paper, {"cNewWallpaperTool::MouseDown"},
+       [] { return DriveWallpaperTool({{1, 1}}, true, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    tools_.NewTool(c.tool);
+    tools_.faults = {c.fault};
+    tools_.calls.clear();
+    EXPECT_EQ(c.drive(), -1) << c.what;
+    ASSERT_FALSE(tools_.calls.empty()) << c.what;
+    EXPECT_TRUE(tools_.calls.back().shift || tools_.calls.back().ctrl) << c.what << ": held during the gesture";
+    EXPECT_FALSE(FakeShiftDown() || FakeCtrlDown()) << c.what;
   }
 }
 

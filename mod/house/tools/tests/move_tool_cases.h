@@ -76,7 +76,7 @@ TEST_F(MoveTool, ADropWhereTheObjectDoesNotFitNeverPressesTheButton) {
   EXPECT_EQ(buy_.calls[0].hover.x, 104) << "the game's tile answer is the drop tile";
   EXPECT_EQ(FakeAskHoveredPoint().x, hooks_->game_x) << "cleared after";
   buy_.SetFit(6, 7, 0, {false, 0});
-  EXPECT_EQ(DropHeldObject(6, 7), -1) << "no code from the game";
+  EXPECT_EQ(DropHeldObject(6, 7), -1) << "no code from the game, the earlier one forgotten";
 }
 
 TEST_F(MoveTool, ADropThatTakesIsDoneAndOneThatLeavesItHeldSaysSo) {
@@ -169,6 +169,13 @@ TEST_F(MoveTool, TurningGoesByTheObjectsRotationStep) {
       EXPECT_EQ(buy_.FacingWord(chair), (c.word & ~7) | c.facing) << c.what;
     }
   }
+  // The game took the call but the object kept its facing.
+  buy_.turn_takes = false;
+  buy_.SetFacingWord(chair, 0x0100);
+  buy_.SetRotationStep(chair, 1);
+  buy_.calls.clear();
+  EXPECT_FALSE(TurnHeldObject(4));
+  EXPECT_EQ(buy_.Methods(), (std::vector<std::string>{"cXObject::Turn", "cXCursorObject::Relayout"}));
 }
 
 TEST_F(MoveTool, AMultiTileObjectTurnsPartByPartAndIsLaidOutAgain) {
