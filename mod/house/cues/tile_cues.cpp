@@ -8,8 +8,8 @@
 #include "mod/core/speech/speech_client.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_tiles.h"
-#include "mod/game/rooms.h"
+#include "mod/game/lot/lot_tiles.h"
+#include "mod/game/lot/rooms.h"
 #include "mod/house/house_services.h"
 
 const CueDirection CueDirections[kTileSides] = {{0.0f, 1.22f}, {0.8f, 1.0f}, {0.0f, 0.82f}, {-0.8f, 1.0f}};

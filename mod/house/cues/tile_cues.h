@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "mod/core/text/message_ids.h"
-#include "mod/game/lot_tiles.h"
-#include "mod/game/objects.h"
+#include "mod/game/lot/lot_tiles.h"
+#include "mod/game/objects/objects.h"
 
 // The sides of a tile, everywhere in this order.
 enum TileSide : int32_t { kSideNorth = 0, kSideEast = 1, kSideSouth = 2, kSideWest = 3 };

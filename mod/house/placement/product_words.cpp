@@ -6,9 +6,9 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_rooms.h"
+#include "mod/game/lists/lot_rooms.h"
 #include "mod/house/house_services.h"
-#include "mod/screens/game_windows.h"
+#include "mod/screens/windows/game_windows.h"
 
 namespace {
 

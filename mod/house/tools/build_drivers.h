@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mod/game/lot_tiles.h"
+#include "mod/game/lot/lot_tiles.h"
 
 constexpr int32_t kDriveNotDone = -1;
 constexpr int32_t kDriveNothingBuilt = -2;

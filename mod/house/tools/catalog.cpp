@@ -9,11 +9,11 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
 #include "mod/house/tools/tool_calls.h"
-#include "mod/screens/game_windows.h"
+#include "mod/screens/windows/game_windows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/hooks.h"
 #include "mod/core/log.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
 #include "mod/house/tools/catalog.h"
 #include "mod/house/tools/tool_calls.h"

@@ -6,9 +6,9 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/hooks.h"
 #include "mod/core/log.h"
-#include "mod/game/lot_tiles.h"
-#include "mod/game/object_calls.h"
-#include "mod/screens/game_windows.h"
+#include "mod/game/lot/lot_tiles.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/screens/windows/game_windows.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "mod/core/text/language.h"
 #include "mod/house/cues/tile_cues.h"
 #include "mod/house/house_services.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 namespace cue_cases {
 

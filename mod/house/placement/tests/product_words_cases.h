@@ -13,8 +13,8 @@
 #include "log_capture.h"
 #include "mod/house/house_services.h"
 #include "mod/house/placement/product_words.h"
-#include "mod/screens/describer.h"
-#include "mod/screens/item_details.h"
+#include "mod/screens/navigation/describer.h"
+#include "mod/screens/navigation/item_details.h"
 
 namespace product_cases {
 
