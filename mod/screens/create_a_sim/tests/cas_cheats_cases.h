@@ -361,7 +361,7 @@ TEST(Appearance, NamesAreDescribedInTheRowsOwnOrderInTheUiLanguage) {
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeAppearance(c.name), c.words) << c.name;
   SetLanguage(LanguageIdOf("de"), "test");
-  const std::string german = std::string(ModText(657)) + ", " + ModText(664);
+  const std::string german = std::string(ModText(kMsgBrownHair)) + ", " + ModText(kMsgShort);
   EXPECT_NE(german, "brown hair, short");
   EXPECT_EQ(DescribeAppearance("c001fa_shannon01"), german);
   ResetLanguageState();
@@ -591,7 +591,7 @@ TEST_F(CheatTest, UpReachesTheConsoleOnlyWhileNoBoxIsOverIt) {
 }
 
 TEST_F(CheatTest, TheKeyHelpIsSaidOnceAfterTheConsoleHeldTheInputFor700Ms) {
-  const std::string help = ModText(27);
+  const std::string help = ModText(kMsgUpDownPick);
   SetClockForTests(1000);
   CheatConsoleTick();
   Open();

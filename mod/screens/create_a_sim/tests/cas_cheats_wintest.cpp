@@ -42,7 +42,7 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
     SetClockForTests(100000 + t);
     KR_OnTick();
   }
-  EXPECT_TRUE(WaitForHostLog(mod.path(), std::string("Spoke: ") + ModText(27)));
+  EXPECT_TRUE(WaitForHostLog(mod.path(), std::string("Spoke: ") + ModText(kMsgUpDownPick)));
   Press(VK_DOWN);
   Press(VK_DOWN);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: klapaucius, 2 of 3. adds money"));
@@ -76,7 +76,7 @@ TEST_F(EndToEnd, ControlShiftCOpensTheConsoleAndItsKeysPickAndRunCheats) {
   const std::vector<std::string> lines = ReadHostLog(mod.path());
   EndStartedHosts(0);
   int help = 0;
-  for (const std::string& line : lines) help += line == std::string("Spoke: ") + ModText(27);
+  for (const std::string& line : lines) help += line == std::string("Spoke: ") + ModText(kMsgUpDownPick);
   EXPECT_EQ(help, 1);
   EXPECT_EQ(c_.runs().size(), 2u);
 }
