@@ -1,7 +1,7 @@
 #include "mod/house/house_services.h"
 
 // The services whose tools have not landed yet answer their neutral value and do
-// nothing; the built ones live in their modules (cues/, tools/, placement/).
+// nothing; the built ones live in their modules (cues/, tools/, placement/, report/).
 
 bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
@@ -14,16 +14,13 @@ bool IsWallpaperCursor() { return false; }
 bool IsFloorCursor() { return false; }
 
 ReachReport ComputeReach(int32_t) { return {}; }
-std::vector<std::string> HousePlanText(int32_t) { return {}; }
 
 void PlacementTick() {}
 void BuildCursorTick() {}
 void EndMapIfLeft() {}
-void HouseReportOnArrival() {}
 void ResetPlacement() {}
 void ResetBuildCursor() {}
 void ResetMap() {}
-void ResetHouseReport() {}
 
 void HoldPlacementFor(uint32_t) {}
 void PickUpForMove() {}
@@ -62,4 +59,3 @@ void MapChangeFloor(int32_t) {}
 void CycleMapFilter(int32_t) {}
 void MapFollowFocus() {}
 void ToggleMap() {}
-void HouseReport() {}
