@@ -82,7 +82,8 @@ constexpr BalloonWordsRow Progress(int32_t first, int32_t format) {
 }
 
 std::string WordsOfRow(const BalloonWordsRow& row, const BalloonEvent& event) {
-  const int32_t offset = event.icon - row.first_icon;
+  // Within the row, so the offset fits; the name row spans every icon and has none.
+  const int32_t offset = row.form == BalloonWordsForm::kName ? 0 : event.icon - row.first_icon;
   switch (row.form) {
     case BalloonWordsForm::kEach: return ModText(row.words[offset]);
     case BalloonWordsForm::kTopic: return ModText(row.words[offset / 3]);

@@ -1,0 +1,12 @@
+// The narrator's readers under Wine: real pages below 4 GiB, the real exception
+// guard. The speech client is not started, so spoken lines wait in its queue.
+#include "mod/narrator/tests/readers_cases.h"
+
+#include "win/core_over_fake_game.h"
+
+namespace sim_scene {
+
+Lines SpokenTexts() { return QueuedSpokenTexts(); }
+void ClearSpoken() { ClearSpeechQueue(); }
+
+}  // namespace sim_scene
