@@ -17,10 +17,10 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/speech_client.h"
-#include "mod/game/footprints.h"
-#include "mod/game/house_files.h"
+#include "mod/game/house/footprints.h"
+#include "mod/game/house/house_files.h"
 #include "mod/game/model_neighbours.h"
-#include "mod/game/room_description.h"
+#include "mod/game/house/room_description.h"
 
 namespace {
 

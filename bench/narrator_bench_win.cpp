@@ -20,7 +20,7 @@
 #include "mod/core/speech/speech_client.h"
 #include "mod/narrator/narrator_output.h"
 #include "mod/narrator/narrator_tick.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 namespace {
 

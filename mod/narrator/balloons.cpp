@@ -10,13 +10,13 @@
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_lists.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/lists/lot_lists.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
 #include "mod/narrator/sim_events.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/people/sim_data.h"
 
 namespace {
 

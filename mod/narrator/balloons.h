@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mod/core/text/message_ids.h"
-#include "mod/game/household.h"
+#include "mod/game/objects/household.h"
 #include "mod/narrator/event_capture.h"
 #include "mod/narrator/narrator_output.h"
 

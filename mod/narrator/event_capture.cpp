@@ -6,10 +6,10 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/log.h"
-#include "mod/game/household.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/household.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
 
 const HonkPattern HonkPatterns[3] = {

@@ -12,10 +12,10 @@
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/house/house_services.h"
-#include "mod/screens/describer.h"
-#include "mod/screens/focus_moves.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/live_controls.h"
+#include "mod/screens/navigation/describer.h"
+#include "mod/screens/navigation/focus_moves.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/live/live_controls.h"
 
 namespace {
 

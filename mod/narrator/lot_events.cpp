@@ -9,9 +9,9 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
 
 namespace {
 

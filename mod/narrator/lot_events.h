@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/game/household.h"
+#include "mod/game/objects/household.h"
 #include "mod/narrator/event_capture.h"
 #include "mod/narrator/narrator_output.h"
 

@@ -8,16 +8,16 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/household.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/household.h"
+#include "mod/game/objects/objects.h"
 #include "mod/narrator/balloons.h"
 #include "mod/narrator/event_capture.h"
 #include "mod/narrator/lot_events.h"
 #include "mod/narrator/narrator_output.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/narrator/sim_events.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/travel_screens.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/travel/travel_screens.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/game/lot_rooms.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/objects.h"
+#include "mod/game/lists/lot_rooms.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
-#include "mod/screens/cheat_console.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/navigator.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/console/cheat_console.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/people/sim_data.h"
 
 const int32_t MotiveOrder[kMotiveCountRead] = {7, 6, 8, 9, 5, 15, 14, 13};
 

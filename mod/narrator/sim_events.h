@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "mod/game/household.h"
+#include "mod/game/objects/household.h"
 #include "mod/narrator/narrator_output.h"
 
 // A household member's needs as the needs poller keeps them.

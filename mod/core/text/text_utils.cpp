@@ -1,6 +1,5 @@
 #include "mod/core/text/text_utils.h"
 
-
 #include "mod/core/text/language.h"
 #include "mod/core/log.h"
 
@@ -27,83 +26,7 @@ void AppendDecimal(std::string* out, uint64_t value) {
   while (n > 0) out->push_back(digits[--n]);
 }
 
-// One conversion of a format: where it starts and ends, which argument and kind.
-struct Conversion {
-  size_t begin = 0;
-  size_t end = 0;
-  size_t argument = 0;  // 0-based; SIZE_MAX for %%
-  char kind = 0;        // 's', 'd', '%', or 0 for the tail after the last conversion
-  bool positional = false;
-};
-
-// Calls visit(literal_begin, literal_end, conversion) for each literal run before a
-// conversion and finally for the tail (conversion.kind == 0). False when malformed.
-template <class Visit>
-bool WalkFormat(std::string_view format, Visit&& visit) {
-  size_t literal = 0;
-  size_t sequential = 0;
-  bool any_sequential = false;
-  bool any_positional = false;
-  size_t i = 0;
-  while (i < format.size()) {
-    if (format[i] != '%') {
-      ++i;
-      continue;
-    }
-    Conversion c;
-    c.begin = i;
-    size_t j = i + 1;
-    if (j < format.size() && format[j] == '%') {
-      c.end = j + 1;
-      c.argument = SIZE_MAX;
-      c.kind = '%';
-    } else {
-      size_t position = 0;
-      size_t digits = 0;
-      while (j < format.size() && format[j] >= '0' && format[j] <= '9' && digits < 4) {
-        position = position * 10 + static_cast<size_t>(format[j] - '0');
-        ++j;
-        ++digits;
-      }
-      if (digits > 0) {
-        if (j >= format.size() || format[j] != '$' || position == 0) return false;
-        ++j;
-        any_positional = true;
-        c.positional = true;
-        c.argument = position - 1;
-      } else {
-        any_sequential = true;
-        c.argument = sequential++;
-      }
-      if (j >= format.size() || (format[j] != 's' && format[j] != 'd')) return false;
-      if (any_positional && any_sequential) return false;
-      c.kind = format[j];
-      c.end = j + 1;
-    }
-    if (!visit(literal, c.begin, c)) return false;
-    literal = c.end;
-    i = c.end;
-  }
-  return visit(literal, format.size(), Conversion{});
-}
-
 }  // namespace
-
-bool DescribeFormat(std::string_view format, FormatShape* shape) {
-  FormatShape result;
-  const bool ok = WalkFormat(format, [&](size_t, size_t, const Conversion& c) {
-    if (c.kind == 0 || c.kind == '%') return true;
-    if (c.positional) result.positional = true;
-    if (result.kinds.size() <= c.argument) result.kinds.resize(c.argument + 1, '-');
-    char& slot = result.kinds[c.argument];
-    if (slot != '-' && slot != c.kind) return false;
-    slot = c.kind;
-    return true;
-  });
-  if (!ok) return false;
-  if (shape != nullptr) *shape = std::move(result);
-  return true;
-}
 
 std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count) {
   if (format == nullptr) {
@@ -124,7 +47,7 @@ std::string FormatStringArgs(const char* format, const FormatArg* args, size_t c
   }
   // Measure, then write into a string allocated once at its final size.
   size_t length = 0;
-  auto measure = [&](size_t from, size_t to, const Conversion& c) {
+  auto measure = [&](size_t from, size_t to, const FormatConversion& c) {
     length += to - from;
     if (c.kind == '%') {
       ++length;
@@ -137,7 +60,7 @@ std::string FormatStringArgs(const char* format, const FormatArg* args, size_t c
   WalkFormat(text, measure);
   std::string out;
   out.reserve(length);
-  WalkFormat(text, [&](size_t from, size_t to, const Conversion& c) {
+  WalkFormat(text, [&](size_t from, size_t to, const FormatConversion& c) {
     out.append(text.data() + from, to - from);
     if (c.kind == '%') {
       out.push_back('%');
@@ -252,36 +175,3 @@ std::string DropShortDashSuffix(std::string_view text) {
   return std::string(text);
 }
 
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;  // cut short
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      code = (code << 6) | (d & 0x3F);
-    }
-    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}

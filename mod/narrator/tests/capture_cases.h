@@ -20,9 +20,9 @@
 #include "log_capture.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/hooks.h"
-#include "mod/game/household.h"
+#include "mod/game/objects/household.h"
 #include "mod/narrator/event_capture.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/people/sim_data.h"
 
 namespace capture_cases {
 

@@ -90,6 +90,10 @@ class Watch : public sim_scene::SimScene {
     return FakeSpokenTexts();
   }
   void SetClock(const std::string& text) { w_.SetString(view_.window, 460, text); }
+  static bool ControlT() {
+    int32_t character = 0;
+    return DispatchKey('T', false, true, character);
+  }
 };
 
 TEST_F(Watch, EachNewHourIsSaidWhenAskedForAndNotOnTheFirstLook) {
@@ -140,10 +144,10 @@ TEST_F(Watch, ARunningSpeedIsSaidAfterItHeldAtEveryNarratorLevel) {
 }
 
 TEST_F(Watch, ControlTSwitchesTheHoursAndSaysSoWithoutRecordingIt) {
-  EXPECT_TRUE(DispatchKey('T', false, true));
+  EXPECT_TRUE(ControlT());
   EXPECT_EQ(FakeSettingsFile()["hours"], "1");
   EXPECT_TRUE(HoursEnabled());
-  EXPECT_TRUE(DispatchKey('T', false, true));
+  EXPECT_TRUE(ControlT());
   EXPECT_EQ(FakeSettingsFile()["hours"], "0");
   EXPECT_FALSE(HoursEnabled());
   EXPECT_EQ(FakeSpokenTexts(), (Lines{"each new hour is said", "hours are no longer said"}));

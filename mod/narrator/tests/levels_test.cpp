@@ -38,7 +38,10 @@ class Levels : public ::testing::Test {
     return lines;
   }
   static Lines Events() { return CurrentReviewLists().lists[kEventsList].lines; }
-  static void ControlN(bool shift) { EXPECT_TRUE(DispatchKey('N', shift, true)); }
+  static void ControlN(bool shift) {
+    int32_t character = 0;
+    EXPECT_TRUE(DispatchKey('N', shift, true, character));
+  }
 
   CapturedHost host_;
 };

@@ -18,7 +18,7 @@
 #include "mod/core/speech/review_lists.h"
 #include "mod/narrator/lot_events.h"
 #include "mod/narrator/narrator_tick.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/people/sim_data.h"
 #include "native/fake_settings_store.h"
 #include "native/fake_speech_writer.h"
 

@@ -22,13 +22,13 @@
 #include "mod/core/key_handlers.h"
 #include "mod/core/settings.h"
 #include "mod/core/speech/review_lists.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/objects.h"
 #include "mod/narrator/narrator_output.h"
 #include "mod/narrator/narrator_tick.h"
 #include "mod/narrator/sim_events.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 #include "mod/screens/screen_neighbours.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/people/sim_data.h"
 
 namespace narrator_scene {
 

@@ -16,7 +16,7 @@
 #include "mod/narrator/game_speed.h"
 #include "mod/narrator/sim_events.h"
 #include "mod/narrator/tests/sim_scene.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 #include "mod/screens/screen_model.h"
 
 namespace sim_scene {
