@@ -13,27 +13,18 @@
 #include "mod/narrator/sim_events.h"
 #include "mod/narrator/tests/sim_scene.h"
 #include "native/fake_settings_store.h"
-#include "native/fake_speech_writer.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using sim_scene::BalloonOver;
+using sim_scene::ClearSpoken;
+using sim_scene::SpokenTexts;
 
 constexpr uint64_t kT = 1000000;
 constexpr int32_t kAnnObject = 11;
 constexpr int32_t kCyObject = 12;
 constexpr int32_t kTvObject = 20;
-
-BalloonEvent Event(int32_t over, int32_t group, int32_t icon, int32_t kind, int32_t tree = 0x100) {
-  BalloonEvent event;
-  event.object_id = over;
-  event.stack_object_id = over;
-  event.group = group;
-  event.icon = icon;
-  event.kind = kind;
-  event.tree_id = tree;
-  return event;
-}
 
 BalloonSubject Person(const char* name, int32_t id, bool in_family, bool other_in_family = false) {
   BalloonSubject subject;
@@ -78,11 +69,11 @@ TEST(BalloonWords, EachGroupAndIconHasItsWordsOrNone) {
       {10, 2, "magic"},        {10, 3, ""},                 {11, 0, ""},
       {0, 0, ""},              {1, 0, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(BalloonWords(Event(1, c.group, c.icon, 0)), c.words) << c.group << "," << c.icon;
+  for (const Case& c : cases) EXPECT_EQ(BalloonWords(BalloonOver(1, c.group, c.icon, 0)), c.words) << c.group << "," << c.icon;
 }
 
 TEST(BalloonLine, TheKindsSentenceWithAndWithoutAName) {
-  BalloonEvent route = Event(1, 7, 0, 0);
+  BalloonEvent route = BalloonOver(1, 7, 0, 0);
   route.important = 1;
   struct Case {
     BalloonEvent event;
@@ -91,13 +82,13 @@ TEST(BalloonLine, TheKindsSentenceWithAndWithoutAName) {
   } cases[] = {
       {route, "Ann", "Ann can't get past Bob"},
       {route, "", "can't get past Bob"},
-      {Event(1, 8, 0, 0), "Ann", "Ann can't get there: Bob"},
-      {Event(1, 8, 0, 2), "", "can't get there: Bob"},
-      {Event(1, 6, 14, 0), "Ann", "Ann thinks: Bob"},
-      {Event(1, 3, 0, 1), "", "shouts: Bob"},
-      {Event(1, 3, 0, 2), "", "says: Bob"},
-      {Event(1, 3, 0, 3), "", "Bob"},
-      {Event(1, 3, 0, 3), "Ann", "Ann: Bob"},
+      {BalloonOver(1, 8, 0, 0), "Ann", "Ann can't get there: Bob"},
+      {BalloonOver(1, 8, 0, 2), "", "can't get there: Bob"},
+      {BalloonOver(1, 6, 14, 0), "Ann", "Ann thinks: Bob"},
+      {BalloonOver(1, 3, 0, 1), "", "shouts: Bob"},
+      {BalloonOver(1, 3, 0, 2), "", "says: Bob"},
+      {BalloonOver(1, 3, 0, 3), "", "Bob"},
+      {BalloonOver(1, 3, 0, 3), "Ann", "Ann: Bob"},
   };
   for (const Case& c : cases) EXPECT_EQ(BalloonLine(c.event, "Bob", c.name), c.line) << c.line;
 }
@@ -118,9 +109,9 @@ class Steps : public ::testing::Test {
 };
 
 TEST_F(Steps, TheSocialFilterDecidesWhoseBalloonsAreSpoken) {
-  BalloonEvent tv_route = Event(kTvObject, 8, 0, 0);
+  BalloonEvent tv_route = BalloonOver(kTvObject, 8, 0, 0);
   tv_route.important = 1;
-  BalloonEvent chat = Event(kCyObject, 2, 39, 2);
+  BalloonEvent chat = BalloonOver(kCyObject, 2, 39, 2);
   struct Case {
     const char* what;
     BalloonEvent event;
@@ -128,19 +119,19 @@ TEST_F(Steps, TheSocialFilterDecidesWhoseBalloonsAreSpoken) {
     int32_t filter;
     const char* said;
   } cases[] = {
-      {"Cy thinks of food", Event(kCyObject, 3, 0, 0), Person("Cy", 2, false), 2, ""},
-      {"Cy thinks of food, filter 3", Event(kCyObject, 3, 0, 0), Person("Cy", 2, false), 3, "Cy thinks: hunger"},
-      {"Ann thinks of food, filter 0", Event(kAnnObject, 3, 0, 0), Person("Ann", 3, true), 0, "Ann thinks: hunger"},
-      {"Cy shouts", Event(kCyObject, 3, 0, 1), Person("Cy", 2, false), 0, "Cy shouts: hunger !"},
+      {"Cy thinks of food", BalloonOver(kCyObject, 3, 0, 0), Person("Cy", 2, false), 2, ""},
+      {"Cy thinks of food, filter 3", BalloonOver(kCyObject, 3, 0, 0), Person("Cy", 2, false), 3, "Cy thinks: hunger"},
+      {"Ann thinks of food, filter 0", BalloonOver(kAnnObject, 3, 0, 0), Person("Ann", 3, true), 0, "Ann thinks: hunger"},
+      {"Cy shouts", BalloonOver(kCyObject, 3, 0, 1), Person("Cy", 2, false), 0, "Cy shouts: hunger !"},
       {"Cy chats with Ann, filter 2", chat, Person("Cy", 2, false, true), 2, "Cy says: Food"},
       {"Cy chats with Ann, filter 1", chat, Person("Cy", 2, false, true), 1, ""},
       {"Cy chats with Dee, filter 2", chat, Person("Cy", 2, false, false), 2, ""},
       {"Cy chats with Dee, filter 3", chat, Person("Cy", 2, false, false), 3, "Cy says: Food"},
-      {"Ann chats, filter 1", Event(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 1, "Ann thinks: romance"},
-      {"Ann chats, filter 0", Event(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 0, ""},
-      {"progress", Event(kAnnObject, 9, 4, 0), Person("Ann", 3, true), 3, ""},
+      {"Ann chats, filter 1", BalloonOver(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 1, "Ann thinks: romance"},
+      {"Ann chats, filter 0", BalloonOver(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 0, ""},
+      {"progress", BalloonOver(kAnnObject, 9, 4, 0), Person("Ann", 3, true), 3, ""},
       {"a TV's route failure, filter 0", tv_route, Thing("TV"), 0, "TV can't get there: no chair found !"},
-      {"a TV's thought", Event(kTvObject, 3, 0, 0), Thing("TV"), 2, ""},
+      {"a TV's thought", BalloonOver(kTvObject, 3, 0, 0), Thing("TV"), 2, ""},
   };
   for (const Case& c : cases) {
     state_ = NarratorState{};
@@ -153,7 +144,7 @@ TEST_F(Steps, TheSocialFilterDecidesWhoseBalloonsAreSpoken) {
 
 TEST_F(Steps, RepeatsAreHeldBackByTreeByObjectAndAcrossObjects) {
   const BalloonSubject ann = Person("Ann", 3, true);
-  const BalloonEvent topic = Event(kAnnObject, 2, 0, 0, 0x200);
+  const BalloonEvent topic = BalloonOver(kAnnObject, 2, 0, 0, 0x200);
   EXPECT_EQ(Step(topic, "Travel", ann, 2, kT), "Ann thinks: Travel");
   EXPECT_EQ(Step(topic, "Travel", ann, 2, kT + 20000), "");
   EXPECT_TRUE(LogCapture::Contains(", repeating): Ann thinks: Travel"));
@@ -166,11 +157,11 @@ TEST_F(Steps, RepeatsAreHeldBackByTreeByObjectAndAcrossObjects) {
   other_tree.tree_id = 0x201;
   EXPECT_EQ(Step(other_tree, "Travel", ann, 2, kT + 40000), "");
   EXPECT_TRUE(LogCapture::Contains(", said just now): Ann thinks: Travel")) << "the same line within 15 s";
-  EXPECT_EQ(Step(Event(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 40000), "Ann shouts: hunger !");
-  EXPECT_EQ(Step(Event(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 45000), "") << "a shout once per object too";
+  EXPECT_EQ(Step(BalloonOver(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 40000), "Ann shouts: hunger !");
+  EXPECT_EQ(Step(BalloonOver(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 45000), "") << "a shout once per object too";
 
   state_ = NarratorState{};
-  const BalloonEvent tv_says = Event(kTvObject, 3, 6, 2);
+  const BalloonEvent tv_says = BalloonOver(kTvObject, 3, 6, 2);
   EXPECT_EQ(Step(tv_says, "fun", Thing("TV"), 3, kT), "TV says: fun");
   EXPECT_EQ(Step(tv_says, "fun", Thing("TV"), 3, kT + 59000), "");
   EXPECT_TRUE(LogCapture::Contains(", said just now): TV says: fun"));
@@ -187,22 +178,22 @@ TEST_F(Steps, RepeatsAreHeldBackByTreeByObjectAndAcrossObjects) {
 }
 
 TEST_F(Steps, CrossedOutWordsAndTheMemoryOfTheNamelessLine) {
-  BalloonEvent said = Event(kCyObject, 2, 39, 2);
+  BalloonEvent said = BalloonOver(kCyObject, 2, 39, 2);
   said.crossed_out = 1;
   BalloonSubject cy = Person("Cy", 2, false, true);
   cy.state_now = {5, 6, 7, 8};
   EXPECT_EQ(Step(said, "Food", cy, 2, kT), "Cy says: Food, not interested");
   EXPECT_EQ(state_.balloon_memory.at(kCyObject).line, "says: Food, not interested");
   EXPECT_EQ(state_.balloon_memory.at(kCyObject).state, (BalloonState{5, 6, 7, 8}));
-  BalloonEvent thought = Event(kCyObject, 3, 0, 0, 0x300);
+  BalloonEvent thought = BalloonOver(kCyObject, 3, 0, 0, 0x300);
   thought.crossed_out = 1;
   EXPECT_EQ(Step(thought, "hunger", cy, 3, kT + 1000), "Cy thinks: hunger, crossed out");
   // A name that is the words says them once.
-  EXPECT_EQ(Step(Event(kTvObject, 3, 13, 3), "room", Thing("room"), 3, kT), "room");
+  EXPECT_EQ(Step(BalloonOver(kTvObject, 3, 13, 3), "room", Thing("room"), 3, kT), "room");
 }
 
 TEST_F(Steps, ARelationshipBalloonIsHeldAndNotedWhateverTheFilter) {
-  const BalloonEvent up = Event(kCyObject, 6, 16, 0);
+  const BalloonEvent up = BalloonOver(kCyObject, 6, 16, 0);
   EXPECT_EQ(Step(up, "relationship up", Person("Cy", 2, false), 0, kT), "");
   EXPECT_TRUE(state_.delayed_lines.empty()) << "not spoken: not held either";
   EXPECT_TRUE(RecentSocialWith(2, kT + 4000, 4000));
@@ -215,27 +206,14 @@ TEST_F(Steps, ARelationshipBalloonIsHeldAndNotedWhateverTheFilter) {
   EXPECT_EQ(state_.delayed_lines[0].sim_id, 2);
   EXPECT_EQ(state_.delayed_lines[0].tick, kT + 100);
   // Over a thing it is no relationship balloon.
-  EXPECT_EQ(Step(Event(kTvObject, 6, 16, 0), "relationship up", Thing("TV"), 3, kT), "TV thinks: relationship up");
+  EXPECT_EQ(Step(BalloonOver(kTvObject, 6, 16, 0), "relationship up", Thing("TV"), 3, kT), "TV thinks: relationship up");
 }
 
 // ---- the held lines over the fake lot ----
 
 class Held : public sim_scene::SimScene {
  protected:
-  void SetUp() override {
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
-    ClearFakeSpeech();
-    SimScene::SetUp();
-  }
-  void TearDown() override {
-    SimScene::TearDown();
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
-  }
   using Lines = sim_scene::Lines;
-  static Lines SpokenTexts() { return FakeSpokenTexts(); }
-  static void ClearSpoken() { ClearFakeSpeech(); }
   // A relationship-up balloon over the Sim, and the flush at each time after it.
   Lines Flushes(uint32_t over, const std::vector<uint64_t>& after) {
     ShowBalloon(over);

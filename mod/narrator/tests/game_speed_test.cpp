@@ -73,15 +73,8 @@ TEST(ClockHour, TheMinutesAreLeftOut) {
 class Watch : public sim_scene::SimScene {
  protected:
   void SetUp() override {
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
     SimScene::SetUp();
     w_.SetActive(live_);
-  }
-  void TearDown() override {
-    SimScene::TearDown();
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
   }
   Lines WatchAt(uint64_t ms) {
     Advance(ms);

@@ -10,11 +10,8 @@
 
 #include "log_capture.h"
 #include "mod/core/clock.h"
-#include "mod/core/settings.h"
 #include "mod/narrator/sim_events.h"
 #include "mod/narrator/tests/sim_scene.h"
-#include "native/fake_settings_store.h"
-#include "native/fake_speech_writer.h"
 
 namespace {
 
@@ -401,15 +398,8 @@ TEST(SimEventTimes, AWindowBackFromATickNeverWrapsBelowZero) {
 class Pollers : public sim_scene::SimScene {
  protected:
   void SetUp() override {
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
     SimScene::SetUp();
     w_.SetActive(live_);
-  }
-  void TearDown() override {
-    SimScene::TearDown();
-    FakeSettingsFile().clear();
-    ResetSettingsCache();
   }
   Lines Said() {
     const Lines said = sim_scene::SpokenTexts();

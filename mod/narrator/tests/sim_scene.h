@@ -22,6 +22,8 @@ using narrator_scene::Lines;
 // The lines the core has spoken since the last ClearSpoken.
 Lines SpokenTexts();
 void ClearSpoken();
+// The settings file as none had been written, and the cached values gone.
+void ForgetSettings();
 
 constexpr int32_t kBob = 1;
 constexpr int32_t kCy = 2;
@@ -30,9 +32,22 @@ constexpr uint16_t kKitchen = 7;
 // The view control's status button (+360) holds the funds; pause +376, speeds +380.
 constexpr uint32_t kFundsButtonOffset = 360;
 
+// A balloon shown over the object by its own tree.
+inline BalloonEvent BalloonOver(int32_t over, int32_t group, int32_t icon, int32_t kind, int32_t tree = 0x100) {
+  BalloonEvent event;
+  event.object_id = over;
+  event.stack_object_id = over;
+  event.group = group;
+  event.icon = icon;
+  event.kind = kind;
+  event.tree_id = tree;
+  return event;
+}
+
 class SimScene : public narrator_scene::Scene {
  protected:
   void SetUp() override {
+    ForgetSettings();
     Scene::SetUp();
     cy_ = events_.Sim(kCy, "Cy");
     ann_ = events_.Sim(kAnn, "Ann");
@@ -56,6 +71,7 @@ class SimScene : public narrator_scene::Scene {
   void TearDown() override {
     ClearSpoken();
     Scene::TearDown();
+    ForgetSettings();
   }
 
   // The simulator at [[0xA67044] +28]: the funds at +144, +80 is 1 without a family.
@@ -76,14 +92,7 @@ class SimScene : public narrator_scene::Scene {
   // state differs from anything it showed before.
   void ShowBalloon(uint32_t object) { events_.SetBalloons(object, {{1, ++balloon_serial_, 0x2000, 0, 0}}); }
   static BalloonEvent Balloon(int16_t over, int32_t group, int32_t icon, int32_t kind) {
-    BalloonEvent event;
-    event.object_id = over;
-    event.stack_object_id = over;
-    event.group = group;
-    event.icon = icon;
-    event.kind = kind;
-    event.tree_id = 0x100;
-    return event;
+    return BalloonOver(over, group, icon, kind);
   }
 
   FakeLot lot_{game_, 16};
