@@ -24,6 +24,12 @@ constexpr uint32_t kRecordRoomFlags = 78;
 constexpr uint32_t kRecordMotiveRatings = 164;
 constexpr uint32_t kRecordSkills = 178;
 
+uint32_t Simulator() {
+  const uint32_t root = ReadPointerOr(GameAddress(kGameRootObject), 0);
+  const uint32_t simulator = root == 0 ? 0 : ReadPointerOr(root + kRootSimulator, 0);
+  return simulator != 0 && IsA(simulator, "cSimulator") ? simulator : 0;
+}
+
 std::string ProductText(uint32_t address) { return CleanSpeechText(ReadGameStringUtf8(address)); }
 
 // A product whose price word cannot be read is no product at all; the rest reads
@@ -69,12 +75,15 @@ bool ReadProductButton(uint32_t window, CatalogProduct& product) {
   return ReadProduct(ReadPointerOr(window + kButtonProduct, 0), product);
 }
 uint32_t CatalogCurrentButton() { return 0; }
-bool IsUnlimitedFunds() { return false; }
+// MERGE(house1): the catalogue's ReadFamilyFunds and IsUnlimitedFunds replace these two.
+bool IsUnlimitedFunds() {
+  const uint32_t simulator = Simulator();
+  uint16_t no_family = 0;
+  return simulator != 0 && SafeRead(simulator + kSimulatorNoFamily, &no_family, sizeof no_family) && no_family == 1;
+}
 bool ReadFamilyFunds(int32_t& funds) {
-  const uint32_t root = ReadPointerOr(GameAddress(kGameRootObject), 0);
-  const uint32_t simulator = root == 0 ? 0 : ReadPointerOr(root + kRootSimulator, 0);
-  if (simulator == 0 || !IsA(simulator, "cSimulator")) return false;
-  if (ReadInt16Or(simulator + kSimulatorNoFamily, 0) == 1) return false;
+  const uint32_t simulator = Simulator();
+  if (simulator == 0 || ReadInt16Or(simulator + kSimulatorNoFamily, 0) == 1) return false;
   funds = ReadIntOr(simulator + kSimulatorFunds, 0);
   return true;
 }
