@@ -99,7 +99,9 @@ void WatchClockHour(uint32_t view_control, bool first_look) {
   if (!ViewControlRawText(view_control, g_watch.clock) || g_watch.clock.empty()) return;
   ClockHourInto(g_watch.clock, g_hour);
   const bool changed = !g_watch.last_hour.empty() && g_watch.last_hour != g_hour;
-  if (g_watch.last_hour != g_hour) g_watch.last_hour.swap(g_hour);
+  // Copied into the kept storage rather than swapped, so that neither buffer has
+  // to grow again on the next tick.
+  if (g_watch.last_hour != g_hour) g_watch.last_hour.assign(g_hour);
   if (!first_look && changed && HoursEnabled())
     SayAndRecord(FormatString(ModText(kMsgItIsName), GameTextToUtf8(g_watch.clock)));
 }
