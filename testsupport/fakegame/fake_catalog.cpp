@@ -44,7 +44,7 @@ uint32_t FakePagedCatalog::NewProduct(const FakeCatalogProduct& spec) {
   game_.WriteU16(record + 78, static_cast<uint16_t>(spec.room_flags));
   const uint32_t definition = game_.Alloc(128);
   game_.WriteU32(definition + 96, record);
-  const uint32_t product = game_.Alloc(80);
+  const uint32_t product = game_.NewObject(windows_.Class("Product", {}), 80);
   FakeStringLayout name;
   name.size = static_cast<uint32_t>(spec.name.size());
   if (spec.name.size() < 16) {

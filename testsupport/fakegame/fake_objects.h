@@ -68,7 +68,7 @@ class FakeObjects {
 
   // Classes of the game as the kit defines them.
   FakeClass module_class, object_class, person_class, multi_tile_class, portal_class;
-  FakeClass catalog_class, picker_class, move_tool_class, build_tool_class;
+  FakeClass catalog_class, picker_class, move_tool_class, build_tool_class, product_class;
 
   uint32_t Definition(const FakeDefinitionSpec& spec);
   void SetAttribute(uint32_t definition, int word, uint16_t value);
