@@ -14,12 +14,14 @@ enum class StepAction {
 // One beat: the keys pressed one after another (none: the line comes by itself, after
 // the game started or after the game noted `after_game`), then the line heard; the
 // line is found by its start among the lines spoken after the keys. A cue, when
-// given, must be played between the keys and the line.
+// given, must be played between the keys and the line. The mod takes every key but
+// the game's own (`to_game`: the game's window procedure sees them).
 struct Beat {
   std::vector<const wchar_t*> keys;
   const char* heard = nullptr;
   const char* after_game = nullptr;  // a line of the game's record the wait starts at
   const char* cue = nullptr;
+  bool to_game = false;
 };
 
 struct JourneyStep {
@@ -47,8 +49,13 @@ inline const std::vector<JourneyStep>& JourneySteps() {
         {{L"Enter"}, "interactions, 3 items. Have Snack"},
         {{L"Down"}, "Have Quick Meal"},
         {{L"Enter"}, "Have Quick Meal, "}}},
-      // Buy-mode placement: on once placing a bought thing by keys is in the build.
-      {4, "Buy mode: the catalogue, a chair placed by keys", StepAction::kPlay, false, {}},
+      // On once placing a bought thing by keys is in the build, with the beats of
+      // placing the chair after the catalogue's: Enter on it, arrows, Enter.
+      {4,
+       "Buy mode: the catalogue, a chair placed by keys",
+       StepAction::kPlay,
+       false,
+       {{{L"F2"}, "catalog, 3 items. Dining Chair, button, $80", nullptr, nullptr, true}}},
       {5,
        "A visitor arrives; Control+N lowers the narrator's level",
        StepAction::kPlay,

@@ -595,16 +595,28 @@ void CheckTheRun(Run& run) {
   if (signatures == 0) run.Fail("the log shows no check of the game's functions");
   if (run.failures.size() == failed)
     std::printf("   the start: %d checked game functions as expected, %d hooks in place\n", signatures, hooks);
+  // The game's own keys: the modifiers, and those the steps give the game.
+  std::vector<unsigned> games = {VK_CONTROL, VK_SHIFT};
+  for (const JourneyStep& step : JourneySteps()) {
+    for (const Beat& beat : step.beats) {
+      if (!step.on || !beat.to_game) continue;
+      for (const wchar_t* key : beat.keys) {
+        StandinKeyPress press;
+        if (ParseStandinKeyPress(key, &press)) games.push_back(press.key);
+      }
+    }
+  }
   const size_t before_keys = run.failures.size();
   for (const TimedLine& line : TimedLines(ReadShared(run.record))) {
     unsigned message = 0, key = 0;
     if (std::sscanf(line.text.c_str(), "message 0x%x 0x%x", &message, &key) != 2) continue;
     const bool key_message = message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR;
-    const bool modifier = (message == WM_KEYDOWN || message == WM_KEYUP) && (key == VK_CONTROL || key == VK_SHIFT);
-    if (key_message && !modifier) run.Fail("the game's window procedure saw " + line.text);
+    const bool the_games = (message == WM_KEYDOWN || message == WM_KEYUP) &&
+                           std::find(games.begin(), games.end(), key) != games.end();
+    if (key_message && !the_games) run.Fail("the game's window procedure saw " + line.text);
   }
   if (run.failures.size() == before_keys)
-    std::printf("   the game's window procedure saw none of the keys the mod took (only Control itself)\n");
+    std::printf("   the game's window procedure saw none of the keys the mod took, only the game's own\n");
 }
 }  // namespace
 

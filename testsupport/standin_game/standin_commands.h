@@ -8,7 +8,8 @@
 //   dialog (the default): an untitled dialog "Save changes?" with the buttons Yes,
 //     No and Cancel, active on the game's window manager; a press of a button makes
 //     the dialog's text "You pressed <button>".
-//   live: the live view of a small lot (standin_live_scene_win.cpp).
+//   live: the live view of a small lot (standin_live_scene_win.cpp); F1 and F2,
+//     when they reach the game's window procedure, switch live and buy mode.
 // The image's base is then offered through the export kStandinGameImageExport.
 // The record (default: standin_record.txt beside the program) gets one line per
 // event behind a local-time prefix ("hh:mm:ss.mmm "), flushed at once:

@@ -14,5 +14,9 @@ bool StandinSceneNamed(const wchar_t* word, StandinScene* scene);
 // the game does in answer to the mod (a press, a choice) is noted as a line.
 bool LayOutFakeGame(StandinScene scene, StandinNote note);
 
+// The game's own answer to a key its window procedure receives (the live scene's F1
+// and F2 switch between live and buy mode); nothing without a scene that answers.
+void AnswerGameKey(uint32_t virtual_key);
+
 // The image's base once laid out, else 0 (exported as kStandinGameImageExport).
 extern "C" uint32_t KrStandinGameImage();

@@ -20,6 +20,7 @@ constexpr uint32_t kGameCodeStart = 0x401000;
 constexpr uint32_t kGameCodeEnd = 0xB00000;
 
 uint32_t g_image = 0;  // set once the image is laid out; read by the loader's thread
+SceneKeyAnswer g_key_answer = nullptr;
 
 constexpr bool SameText(const char* a, const char* b) { return *a == *b && (*a == 0 || SameText(a + 1, b + 1)); }
 static_assert(SameText(kStandinGameImageExport, "KrStandinGameImage"), "the export the loader asks for");
@@ -50,13 +51,17 @@ bool LayOutFakeGame(StandinScene scene, StandinNote note) {
   // engine may patch.
   game->WriteSignatures();
   game->Protect(FakeGame::Rebase(kGameCodeStart), kGameCodeEnd - kGameCodeStart, PageAccess::kReadWriteExecute);
-  if (scene == StandinScene::kLive) LayOutLiveScene(*game, note);
+  if (scene == StandinScene::kLive) g_key_answer = LayOutLiveScene(*game, note);
   else LayOutDialogScene(*game, note);
   // This program's copy of the mod keeps the system's clock; the kit fixed it.
   ClearClockForTests();
   game->PublishCalls();
   __atomic_store_n(&g_image, kFakeImageBase, __ATOMIC_RELEASE);
   return true;
+}
+
+void AnswerGameKey(uint32_t virtual_key) {
+  if (g_key_answer != nullptr) g_key_answer(virtual_key);
 }
 
 void LayOutDialogScene(FakeGame& game, StandinNote note) {

@@ -86,6 +86,9 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM word, LPARAM l
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
+    case WM_KEYDOWN:
+      AnswerGameKey(static_cast<uint32_t>(word));
+      return DefWindowProcA(window, message, word, long_param);
     default:
       return DefWindowProcA(window, message, word, long_param);
   }

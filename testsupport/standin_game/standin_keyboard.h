@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "standin_game/standin_commands.h"
@@ -19,7 +20,7 @@ struct StandinKeyPress {
   bool shift = false;
 };
 
-// "Down", "Enter", "f", "7", "Control+N", "Control+Shift+F"; false for anything else.
+// "Down", "Enter", "F2", "f", "7", "Control+N", "Control+Shift+F"; false for anything else.
 inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* press) {
   static const struct {
     const wchar_t* name;
@@ -42,6 +43,11 @@ inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* pres
   }
   for (const auto& k : kNamed) {
     if (rest == k.name) parsed.key = k.key;
+  }
+  if (parsed.key == 0 && rest.size() >= 2 && rest.size() <= 3 && rest[0] == L'F') {
+    wchar_t* end = nullptr;
+    const long n = std::wcstol(rest.c_str() + 1, &end, 10);
+    if (*end == 0 && n >= 1 && n <= 12) parsed.key = VK_F1 + static_cast<UINT>(n - 1);
   }
   if (parsed.key == 0 && rest.size() == 1) {
     wchar_t c = rest[0];

@@ -1,12 +1,16 @@
 // The live scene of the stand-in's fake game: the live view of a small lot with a
 // household of two, Ann (selected) and Bob, a kitchen and a living room joined by a
 // door, about a dozen things, the live controls, the picker tool whose menus open
-// as the game's do (modal: the menu's own message loop runs until it closes), and a
-// visitor, Cy, who comes onto the lot a few seconds after the mod first reads the
-// household. What the game does in answer to the mod is noted:
+// as the game's do (modal: the menu's own message loop runs until it closes), buy
+// mode (F2; F1 back to live mode) with a catalogue of a few products and the move
+// tool with a fit table, and a visitor, Cy, who comes onto the lot a few seconds
+// after the mod first reads the household. What the game does in answer to the mod
+// is noted:
 //   menu <thing>          a pie menu opened for the thing
 //   chose <entry>         an entry was chosen and queued for the selected Sim
 //   menu closed           the menu closed without a choice
+//   buy mode, live mode   the mode the key chose
+//   in hand <product>     a product was bought: the move tool holds it
 //   visitor <name>        the visitor came onto the lot
 #include <windows.h>
 
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fakegame/fake_buy_mode.h"
 #include "fakegame/fake_events.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
@@ -36,6 +41,27 @@ constexpr int32_t kLotSize = 16;
 constexpr uint16_t kKitchen = 2;
 constexpr uint16_t kLivingRoom = 3;
 constexpr uint16_t kOutside = 1;
+// The house: the kitchen west of the living room, one wall between them.
+constexpr int32_t kHouseWest = 1, kHouseEast = 11, kHouseNorth = 1, kHouseSouth = 7, kKitchenEast = 5;
+// Grid::WallsAt's side mask.
+constexpr uint32_t kWallYMinus = 0x01, kWallXMinus = 0x02, kWallYPlus = 0x04, kWallXPlus = 0x08;
+constexpr uint16_t kWallPattern = 3;
+// An object's definition attribute words and data words.
+constexpr int kAttrKind = 9;
+constexpr int kAttrRoomFlags = 39;
+constexpr int kAttrCatalogSet = 41;
+constexpr uint16_t kKindPortal = 8;
+constexpr uint32_t kNameSet = 140;
+constexpr uint32_t kCtssTag = 0x43545353;  // "CTSS"
+constexpr int kDataFlags = 8;
+constexpr int16_t kDoorFlags = 0x10;
+constexpr int16_t kWindowFlags = 0x04;
+// The game's keys for its modes, and the widget message that ends a press.
+constexpr uint32_t kLiveModeKey = 0x70;  // F1
+constexpr uint32_t kBuyModeKey = 0x71;   // F2
+constexpr uint32_t kReleaseMessage = 11;
+constexpr int32_t kFamilyFunds = 20000;
+constexpr int32_t kSomethingInTheWay = 12;
 // The visitor comes this long after the mod first reads the household: the mod
 // takes the people it finds in its first seconds on a lot as already there.
 constexpr UINT kVisitorAfterMs = 9500;
@@ -61,8 +87,21 @@ const Thing kThings[] = {
     {"Potted Plant", 11, 6, 30, {"Water"}},
 };
 
+struct Product {
+  const char* name;
+  int32_t price;
+  uint16_t room_flags;  // the catalogue's: 0x01 kitchen, 0x08 living room, 0x20 dining room
+};
+
+const Product kProducts[] = {
+    {"Dining Chair", 80, 0x21},
+    {"Floor Lamp", 45, 0x08},
+    {"Potted Plant", 30, 0x08},
+};
+
 struct Scene {
-  explicit Scene(FakeGame& g) : game(g), w(g), objects(g), sims(g), lot(g, kLotSize), events(g, objects, sims), pies(g, w) {}
+  explicit Scene(FakeGame& g)
+      : game(g), w(g), objects(g), sims(g), lot(g, kLotSize), events(g, objects, sims), pies(g, w), buy(objects, w) {}
 
   FakeGame& game;
   FakeWindows w;
@@ -71,7 +110,12 @@ struct Scene {
   FakeLot lot;
   FakeEvents events;
   FakePieMenus pies;
+  FakeBuyMode buy;
   StandinNote note = nullptr;
+  uint32_t picker = 0;
+  uint32_t people_panel = 0;  // the control panel in live mode
+  uint32_t buy_panel = 0;     // and in buy mode
+  uint32_t catalog = 0;
   uint32_t live = 0;
   uint32_t ann = 0;
   uint32_t bob = 0;
@@ -165,21 +209,31 @@ void InstallCamera(Scene& s) {
 
 void LayOutLot(Scene& s) {
   s.lot.FillRooms(1, kOutside);
-  for (int32_t y = 1; y <= 7; ++y) {
-    for (int32_t x = 1; x <= 5; ++x) s.lot.SetRoom(1, x, y, kKitchen);
-    for (int32_t x = 7; x <= 12; ++x) s.lot.SetRoom(1, x, y, kLivingRoom);
-  }
+  for (int32_t y = kHouseNorth; y <= kHouseSouth; ++y)
+    for (int32_t x = kHouseWest; x <= kHouseEast; ++x) s.lot.SetRoom(1, x, y, x <= kKitchenEast ? kKitchen : kLivingRoom);
   s.lot.InstallRooms();
   FakeRoom kitchen;
-  kitchen.area = 2 * 35;
+  kitchen.area = 2 * (kKitchenEast - kHouseWest + 1) * (kHouseSouth - kHouseNorth + 1);
   FakeRoom living;
-  living.area = 2 * 42;
+  living.area = 2 * (kHouseEast - kKitchenEast) * (kHouseSouth - kHouseNorth + 1);
   FakeRoom outside;
   outside.outside = true;
   s.lot.AddRoomRecord(kKitchen, kitchen);
   s.lot.AddRoomRecord(kLivingRoom, living);
   s.lot.AddRoomRecord(kOutside, outside);
+  // The outer walls and the one between the rooms, on both of its sides.
   s.lot.InstallWalls();
+  for (int32_t y = kHouseNorth; y <= kHouseSouth; ++y) {
+    for (int32_t x = kHouseWest; x <= kHouseEast; ++x) {
+      FakeWalls walls;
+      if (y == kHouseNorth) walls.mask |= kWallYMinus;
+      if (y == kHouseSouth) walls.mask |= kWallYPlus;
+      if (x == kHouseWest || x == kKitchenEast + 1) walls.mask |= kWallXMinus;
+      if (x == kHouseEast || x == kKitchenEast) walls.mask |= kWallXPlus;
+      for (uint16_t& pattern : walls.patterns) pattern = kWallPattern;
+      if (walls.mask != 0) s.lot.SetWalls(x, y, 1, walls);
+    }
+  }
 }
 
 void LayOutPeople(Scene& s) {
@@ -196,6 +250,24 @@ void LayOutPeople(Scene& s) {
   });
 }
 
+uint32_t NamedDefinition(Scene& s, const std::string& name, uint16_t kind) {
+  const uint32_t definition = s.objects.Definition({name, 0, {{kAttrKind, kind}, {kAttrCatalogSet, kNameSet}}});
+  s.objects.SetStrings(definition, kNameSet, kCtssTag, {name});
+  return definition;
+}
+
+// A door or a window, standing in a wall.
+void Portal(Scene& s, const std::string& name, int16_t flags, int32_t x, int32_t y, int32_t value) {
+  FakeObjectSpec spec;
+  spec.kind = FakeObjectKind::kPortal;
+  spec.definition = NamedDefinition(s, name, kKindPortal);
+  spec.x = x * 16 + 8;
+  spec.y = y * 16 + 8;
+  spec.data = {{kDataFlags, flags}};
+  const uint32_t portal = s.objects.Add(spec);
+  s.objects.SetSaleValue(portal, value);
+}
+
 void LayOutThings(Scene& s) {
   for (const Thing& t : kThings) {
     const uint32_t thing = s.events.Thing(t.name, t.name, 1, t.value);
@@ -204,12 +276,63 @@ void LayOutThings(Scene& s) {
     s.game.WriteU32(thing + 248, static_cast<uint32_t>(t.y * 16 + 8));
     s.menus[s.events.IdOf(thing)] = &t;
     s.objects_by_id[s.events.IdOf(thing)] = thing;
+    // Nothing else fits where a thing stands.
+    for (int32_t facing = 0; facing < 8; ++facing) s.buy.SetFit(t.x, t.y, facing, {false, kSomethingInTheWay});
   }
+  Portal(s, "Door", kDoorFlags, kKitchenEast + 1, 4, 100);
+  Portal(s, "Window", kWindowFlags, 9, kHouseNorth, 60);
+}
+
+// A product bought: the move tool holds a new one, not yet on the lot.
+void Buy(Scene& s, const Product& product, uint32_t definition, uint32_t button) {
+  FakeObjectSpec spec;
+  spec.definition = definition;
+  spec.placed = false;
+  const uint32_t bought = s.objects.Add(spec);
+  s.buy.SetPurchase(definition);
+  s.buy.Hold(bought);
+  s.buy.SetCurrentButton(s.catalog, button);
+  Note(std::string("in hand ") + product.name);
+}
+
+void LayOutBuyMode(Scene& s) {
+  s.buy.SetSimulator(0, kFamilyFunds);
+  s.buy.SetPlacementErrors({{kSomethingInTheWay, "Something is in the way."}}, true);
+  s.buy_panel = s.w.NewWindow("cWinCPanel", s.live);
+  s.w.SetShown(s.buy_panel, false);
+  s.catalog = s.buy.NewCatalog(s.buy_panel);
+  s.w.SetRect(s.catalog, {200, 600, 900, 760});
+  int32_t left = 220;
+  for (const Product& p : kProducts) {
+    const uint32_t definition = NamedDefinition(s, p.name, 2);
+    const uint32_t product = s.buy.AddProduct(s.catalog, definition, p.name, p.price);
+    s.objects.SetAttribute(definition, kAttrRoomFlags, p.room_flags);
+    const uint32_t button = s.buy.ButtonOf(product);
+    s.w.SetRect(button, {left, 620, left + 64, 684});
+    left += 80;
+    FakeReaction press;
+    press.message = kReleaseMessage;
+    press.kind = FakeReaction::Kind::kRun;
+    press.run = [&s, &p, definition, button] { Buy(s, p, definition, button); };
+    s.w.React(button, press);
+  }
+}
+
+// F2 and F1: the control panel shows the catalogue or the people, and the tool in
+// hand is the move tool or the picker.
+void AnswerKey(uint32_t key) {
+  Scene& s = *g_scene;
+  if (key != kLiveModeKey && key != kBuyModeKey) return;
+  const bool buying = key == kBuyModeKey;
+  s.w.SetShown(s.buy_panel, buying);
+  s.w.SetShown(s.people_panel, !buying);
+  s.objects.SetCurrentTool(buying ? s.buy.tool() : s.picker);
+  Note(buying ? "buy mode" : "live mode");
 }
 
 }  // namespace
 
-void LayOutLiveScene(FakeGame& game, StandinNote note) {
+SceneKeyAnswer LayOutLiveScene(FakeGame& game, StandinNote note) {
   auto* s = new Scene(game);
   g_scene = s;
   s->note = note;
@@ -220,10 +343,15 @@ void LayOutLiveScene(FakeGame& game, StandinNote note) {
   s->live = s->w.NewWindow("cDDDSimsView", s->w.root());
   s->w.SetRect(s->live, {0, 0, 1024, 768});
   s->w.NewViewControl(s->live, "Monday 8:00");
-  s->w.NewControlPanel(s->live, "cWinPeople");
-  s->objects.SetCurrentTool(s->objects.NewTool(s->objects.picker_class));
+  s->people_panel = s->w.NewWindow("cWinCPanel", s->live);
+  s->w.NewWindow("cWinPeople", s->people_panel);
+  LayOutBuyMode(*s);
+  // Live mode: the picker is the tool in hand.
+  s->picker = s->objects.NewTool(s->objects.picker_class);
+  s->objects.SetCurrentTool(s->picker);
   InstallCamera(*s);
   s->game.OnGameCall(kOpenMenu, &OpenMenu);
   s->pies.OnChoose(&Choose);
   s->w.SetActive(s->live);
+  return &AnswerKey;
 }

@@ -7,7 +7,10 @@
 #include "fakegame/fake_game.h"
 #include "standin_game/standin_fake_game.h"
 
+// What the scene's game does with a key its window procedure receives.
+using SceneKeyAnswer = void (*)(uint32_t virtual_key);
+
 // An untitled dialog "Save changes?" with the buttons Yes, No and Cancel.
 void LayOutDialogScene(FakeGame& game, StandinNote note);
 // The live view of a small lot (standin_live_scene_win.cpp).
-void LayOutLiveScene(FakeGame& game, StandinNote note);
+SceneKeyAnswer LayOutLiveScene(FakeGame& game, StandinNote note);
