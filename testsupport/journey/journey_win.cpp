@@ -20,12 +20,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "journey/journey_steps.h"
 #include "standin_game/standin_commands.h"
 #include "standin_game/standin_keyboard.h"
+#include "win/shared_files.h"
+#include "win/temp_folder.h"
 
 namespace {
 
@@ -40,18 +43,6 @@ constexpr DWORD kExitWaitMs = 20000;
 constexpr char kReleaseVersion[] = "v1.1.0";
 
 // ---- files and times ----
-
-std::string ReadShared(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string text;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-  CloseHandle(file);
-  return text;
-}
 
 bool WriteWhole(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -127,16 +118,6 @@ bool SpokenText(const std::string& line, std::string* text) {
   return false;
 }
 
-template <class Condition>
-bool WaitUntil(Condition done, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount64() > end) return false;
-    Sleep(20);
-  }
-}
-
 // ---- folders ----
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -157,7 +138,7 @@ void Collect(const std::wstring& root, const std::wstring& relative, FolderConte
       out[path + L"\\"] = std::string();
       Collect(root, path, out);
     } else {
-      out[path] = ReadShared(root + L"\\" + path);
+      out[path] = ReadSharedFile(root + L"\\" + path);
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -169,33 +150,6 @@ FolderContents Contents(const std::wstring& root) {
   return contents;
 }
 
-void DeleteTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(path.c_str());
-}
-
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring self(path, n);
-  return self.substr(0, self.find_last_of(L"\\/"));
-}
-
 // ---- the run ----
 
 struct Run {
@@ -203,7 +157,6 @@ struct Run {
   std::wstring work;      // the run's own folder
   std::wstring game;      // the game folder in it
   std::wstring record;    // the stand-in's record, outside the game folder
-  bool remove_work = false;
   bool check = false;
   std::wstring spoken_file;
 
@@ -339,7 +292,7 @@ void Install(Run& run) {
   PrintInstallerLines(output, {"Installed ", "Successfully installed", "Error"});
   if (!Contains(output, std::string("Successfully installed version ") + kReleaseVersion + "."))
     run.Fail("the installer did not say it installed " + std::string(kReleaseVersion));
-  const std::string version = ReadShared(run.ModFile(L"accessibility_installed_version.txt"));
+  const std::string version = ReadSharedFile(run.ModFile(L"accessibility_installed_version.txt"));
   std::printf("   version file: %s\n", version.c_str());
   if (version != kReleaseVersion) run.Fail("the version file holds \"" + version + "\"");
   for (const wchar_t* file : {L"..\\version.dll", L"Kestrune.dll", L"Vocadell.exe"})
@@ -350,20 +303,8 @@ void Install(Run& run) {
   std::printf("   prism.dll: the stand-in speech library, copied in by hand as a test build asks\n");
 }
 
-// The game's load order for version.dll is set for programs named Sims.exe in this
-// Wine prefix: a program started from here gets none from the environment.
-void PreferTheLoaderBesideTheGame() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\Sims.exe\\DllOverrides", 0, nullptr, 0,
-                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return;
-  const wchar_t kOrder[] = L"native,builtin";
-  RegSetValueExW(key, L"version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
-  RegCloseKey(key);
-}
-
 bool StartGame(Run& run) {
-  PreferTheLoaderBesideTheGame();
+  PreferLoaderBesideStandin();
   // --close-after only ends a game that the run failed to close.
   std::wstring command = L"\"" + run.game + L"\\Sims.exe\" --fake-game live --close-after 300000 --record \"" +
                          run.record + L"\"";
@@ -386,11 +327,11 @@ bool StartGame(Run& run) {
   return run.window != nullptr;
 }
 
-std::vector<TimedLine> HostLines(const Run& run) { return TimedLines(ReadShared(run.ModFile(L"Vocadell.log"))); }
+std::vector<TimedLine> HostLines(const Run& run) { return TimedLines(ReadSharedFile(run.ModFile(L"Vocadell.log"))); }
 
 // The time the game noted the line in its record, -1 until it did.
 int64_t RecordTime(const Run& run, const std::string& line) {
-  for (const TimedLine& l : TimedLines(ReadShared(run.record)))
+  for (const TimedLine& l : TimedLines(ReadSharedFile(run.record)))
     if (l.text == line) return l.ms;
   return -1;
 }
@@ -495,7 +436,7 @@ void PlayBeat(Run& run, const Beat& beat) {
   if (beat.cue != nullptr) {
     const int64_t from = run.key_times.empty() ? run.reference : run.key_times.front();
     bool played = false;
-    for (const TimedLine& l : TimedLines(ReadShared(run.ModFile(L"Kestrune.log"))))
+    for (const TimedLine& l : TimedLines(ReadSharedFile(run.ModFile(L"Kestrune.log"))))
       played = played || (l.ms >= 0 && Since(from, l.ms) >= 0 && Since(l.ms, lines[found].ms) >= 0 &&
                           Contains(l.text, std::string("Cue: ") + beat.cue));
     if (!played) run.Fail(std::string("no cue \"") + beat.cue + "\" between the keys and the line");
@@ -519,10 +460,10 @@ void CloseGame(Run& run) {
   run.game_process = nullptr;
   std::printf("   the game ended (exit code %lu)\n", code);
   if (code != 0) run.Fail("the game's exit code is " + std::to_string(code));
-  if (!WaitUntil([&] { return Contains(ReadShared(run.ModFile(L"Vocadell.log")), "Vocadell exiting"); }, kExitWaitMs))
+  if (!WaitUntil([&] { return Contains(ReadSharedFile(run.ModFile(L"Vocadell.log")), "Vocadell exiting"); }, kExitWaitMs))
     run.Fail("the speech host did not end with the game");
   // Its last handles close a moment after its last line.
-  const std::string log = ReadShared(run.ModFile(L"Kestrune.log"));
+  const std::string log = ReadSharedFile(run.ModFile(L"Kestrune.log"));
   const size_t at = log.find("started Vocadell (pid ");
   if (at != std::string::npos) {
     const DWORD host = static_cast<DWORD>(std::strtoul(log.c_str() + at + 22, nullptr, 10));
@@ -582,7 +523,7 @@ void CheckTheRun(Run& run) {
   std::printf("\nThe whole run\n");
   int signatures = 0, hooks = 0;
   const size_t failed = run.failures.size();
-  for (const TimedLine& line : TimedLines(ReadShared(run.work + L"\\Kestrune.log"))) {
+  for (const TimedLine& line : TimedLines(ReadSharedFile(run.work + L"\\Kestrune.log"))) {
     if (StartsWith(line.text, "signature ")) {
       ++signatures;
       if (!Contains(line.text, ": ok")) run.Fail("at the start: " + line.text);
@@ -607,7 +548,7 @@ void CheckTheRun(Run& run) {
     }
   }
   const size_t before_keys = run.failures.size();
-  for (const TimedLine& line : TimedLines(ReadShared(run.record))) {
+  for (const TimedLine& line : TimedLines(ReadSharedFile(run.record))) {
     unsigned message = 0, key = 0;
     if (std::sscanf(line.text.c_str(), "message 0x%x 0x%x", &message, &key) != 2) continue;
     const bool key_message = message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR;
@@ -636,11 +577,10 @@ int wmain(int argc, wchar_t** argv) {
       return 2;
     }
   }
+  std::unique_ptr<TempFolder> temporary;  // the default work folder, removed at the end
   if (run.work.empty()) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    run.work = std::wstring(temp) + L"kestrune-journey-" + std::to_wstring(GetCurrentProcessId());
-    run.remove_work = true;
+    temporary = std::make_unique<TempFolder>();
+    run.work = temporary->path();
   }
   CreateDirectoryW(run.work.c_str(), nullptr);
   run.game = run.work + L"\\Game";
@@ -669,6 +609,5 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::printf("\n%s\n", run.failures.empty() ? "Every step was heard as expected."
                                              : (std::to_string(run.failures.size()) + " things went wrong.").c_str());
-  if (run.remove_work) DeleteTree(run.work);
   return run.check && !run.failures.empty() ? 1 : 0;
 }

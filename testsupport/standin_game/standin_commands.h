@@ -61,3 +61,44 @@ inline LPARAM StandinKeyData(UINT virtual_key, bool up) {
   if (up) data |= (1u << 30) | (1u << 31);
   return static_cast<LPARAM>(data);
 }
+
+// The stand-in's window (of the given process, or of any for 0), waited for up to
+// wait_ms; null when none came.
+inline HWND FindStandinWindow(DWORD process_id, DWORD wait_ms) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  };
+  const auto match = [](HWND window, LPARAM param) -> BOOL {
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[32];
+    if ((search->process != 0 && process != search->process) || GetClassNameA(window, name, sizeof name) == 0 ||
+        lstrcmpA(name, "Gonzo") != 0)
+      return TRUE;
+    search->found = window;
+    return FALSE;
+  };
+  constexpr DWORD kSearchPauseMs = 50;
+  for (DWORD waited = 0;; waited += kSearchPauseMs) {
+    Search search{process_id, nullptr};
+    EnumWindows(match, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    if (waited >= wait_ms) return nullptr;
+    Sleep(kSearchPauseMs);
+  }
+}
+
+// Wine loads a version.dll beside a program only when told to prefer it, and a
+// program started by another gets no load order from the environment: the order
+// is set for programs named Sims.exe in the prefix.
+inline void PreferLoaderBesideStandin() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\Sims.exe\\DllOverrides", 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  const wchar_t kOrder[] = L"native,builtin";
+  RegSetValueExW(key, L"version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
+  RegCloseKey(key);
+}

@@ -59,34 +59,6 @@ inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* pres
   return true;
 }
 
-// The stand-in's window (of the given process, or of any for 0), waited for up to
-// wait_ms; null when none came.
-inline HWND FindStandinWindow(DWORD process_id, DWORD wait_ms) {
-  struct Search {
-    DWORD process;
-    HWND found;
-  };
-  const auto match = [](HWND window, LPARAM param) -> BOOL {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[32];
-    if ((search->process != 0 && process != search->process) || GetClassNameA(window, name, sizeof name) == 0 ||
-        lstrcmpA(name, "Gonzo") != 0)
-      return TRUE;
-    search->found = window;
-    return FALSE;
-  };
-  constexpr DWORD kSearchPauseMs = 50;
-  for (DWORD waited = 0;; waited += kSearchPauseMs) {
-    Search search{process_id, nullptr};
-    EnumWindows(match, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
-    if (waited >= wait_ms) return nullptr;
-    Sleep(kSearchPauseMs);
-  }
-}
-
 inline void PostStandinKeyPress(HWND window, const StandinKeyPress& press, DWORD pause_ms) {
   constexpr LPARAM kOwnModifiers = LPARAM{1} << 25;
   const bool held = press.control || press.shift;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "loader/tests/game/game_run.h"
+#include "win/shared_files.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ DWORD SendKeys(const std::wstring& arguments) {
   if (WaitForSingleObject(info.hProcess, 15000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
   CloseHandle(info.hProcess);
   return code;
-}
-
-std::string ReadAll(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string all;
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) all.append(chunk, got);
-  CloseHandle(file);
-  return all;
 }
 
 TEST(DemoFakeDialog, DownDownAndEnterFromAnotherProgramSpeakTheButtonsAndThePress) {
@@ -82,7 +71,7 @@ TEST(DemoFakeDialog, DownDownAndEnterFromAnotherProgramSpeakTheButtonsAndThePres
   ASSERT_TRUE(game.Close(&code));
   EXPECT_EQ(code, 0u);
   // The speech library itself was asked for each line once.
-  const std::string asked = ReadAll(transcript);
+  const std::string asked = ReadSharedFile(transcript);
   for (const char* line : {"No, button", "Cancel, button", "You pressed Cancel"}) {
     const std::string tail = std::string(": ") + line + "\n";
     size_t count = 0;

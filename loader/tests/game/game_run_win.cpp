@@ -1,68 +1,14 @@
 #include "loader/tests/game/game_run.h"
 
 #include "standin_game/standin_commands.h"
+#include "win/shared_files.h"
 
 namespace {
-
-std::string ReadShared(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string text;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-  CloseHandle(file);
-  return text;
-}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
-}
-
-// The proxy beside the game is loaded only when Wine is told to prefer it. A
-// program started from here does not get its load order from the environment,
-// so the order is set for programs named Sims.exe in this prefix.
-void PreferNativeVersionLibrary() {
-  static const bool done = [] {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\Sims.exe\\DllOverrides", 0, nullptr, 0,
-                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-      return false;
-    const wchar_t kOrder[] = L"native,builtin";
-    RegSetValueExW(key, L"version", 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
-    RegCloseKey(key);
-    return true;
-  }();
-  (void)done;
-}
-
-struct WindowSearch {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK MatchStandin(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char name[32];
-  if (process != search->process || GetClassNameA(window, name, sizeof name) == 0 || lstrcmpA(name, "Gonzo") != 0)
-    return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-template <class Condition>
-bool WaitUntil(Condition done, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount64() > end) return false;
-    Sleep(20);
-  }
 }
 
 }  // namespace
@@ -98,7 +44,7 @@ FILETIME FileTimeFromNow(int64_t offset_seconds) {
 }
 
 GameRun::GameRun(const GameSetup& setup) : root_(folder_.path()) {
-  PreferNativeVersionLibrary();
+  PreferLoaderBesideStandin();
   const std::wstring bin = ProgramFolder();
   // Each level of the game's folder; its name may hold any characters.
   const std::wstring prefix = setup.game_folder.empty() ? L"" : setup.game_folder + L"\\";
@@ -147,9 +93,9 @@ GameRun::~GameRun() {
   CloseHandle(process_);
 }
 
-std::string GameRun::Log() const { return ReadShared(ModFile(L"Kestrune.log")); }
-std::string GameRun::Record() const { return ReadShared(root_ + L"\\standin_record.txt"); }
-std::string GameRun::HostLog() const { return ReadShared(ModFile(L"Vocadell.log")); }
+std::string GameRun::Log() const { return ReadSharedFile(ModFile(L"Kestrune.log")); }
+std::string GameRun::Record() const { return ReadSharedFile(root_ + L"\\standin_record.txt"); }
+std::string GameRun::HostLog() const { return ReadSharedFile(ModFile(L"Vocadell.log")); }
 std::vector<std::string> GameRun::LogLines() const { return TextLines(Log()); }
 int GameRun::HostLogCount(const std::string& text) const { return Count(HostLog(), text); }
 int GameRun::LogCount(const std::string& text) const { return Count(Log(), text); }
@@ -166,11 +112,7 @@ bool GameRun::WaitForRecord(const std::string& text, DWORD timeout_ms) const {
   return WaitUntil([&] { return Record().find(text) != std::string::npos; }, timeout_ms);
 }
 
-HWND GameRun::Window() const {
-  WindowSearch search = {process_id_, nullptr};
-  EnumWindows(&MatchStandin, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND GameRun::Window() const { return FindStandinWindow(process_id_, 0); }
 
 void GameRun::Post(UINT message, WPARAM word, LPARAM long_param) const {
   PostMessageA(Window(), message, word, long_param);
