@@ -380,7 +380,11 @@ TEST_F(KeyDispatch, KeysInsideTheGamesLoopUnderAnActionKeepTheirCharacters) {
     ResetKeyboardState();
     g_scene = Scene{};
     g_scene.search = true;
-    Handlers().open_search_result = [](int32_t) { RunGameLoop(); };
+    // Opening a result ends the search, as the lot search does.
+    Handlers().open_search_result = [](int32_t) {
+      g_scene.search = false;
+      RunGameLoop();
+    };
     g_game_loop = c.loop;
     g_game_loop_taken.clear();
     EXPECT_TRUE(Send(Down(0x0D, true)));
