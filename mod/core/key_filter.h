@@ -9,12 +9,14 @@ struct KeyboardState {
   uint8_t modifiers[256] = {};  // Shift, Control, Alt as messages with bit 25 report them
   bool message_modifiers = false;  // bit 25 of the last key-down
   int32_t last_key = 0;            // the character to swallow, 0 for none
+  uint32_t last_key_owner = 0;     // the key whose press last_key belongs to
   bool syschar_pending = false;    // swallow the next WM_SYSCHAR
 };
 
 const KeyboardState& Keyboard();
-// The character to swallow, as the key dispatcher answered it (0: none).
-void SetLastKey(int32_t character);
+// The character to swallow for the press of owner_key, as the key dispatcher
+// answered it (0: none).
+void SetLastKey(int32_t character, uint32_t owner_key);
 // Zero again, as at load (tests).
 void ResetKeyboardState();
 
