@@ -118,7 +118,13 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
 
 bool KeyUpFilter(uint32_t virtual_key, int32_t long_param) {
   if (virtual_key >= 256) return false;
-  if (virtual_key == g_keys.last_key_owner) SetLastKey(0, 0);
+  // Its key released, a character to swallow may still come as the very next
+  // message: a key-up posted to the window can come before its key's character.
+  if (g_keys.last_key_owner == 0) {
+    SetLastKey(0, 0);
+  } else if (virtual_key == g_keys.last_key_owner) {
+    g_keys.last_key_owner = 0;
+  }
   if (IsModifierKey(virtual_key)) {
     if ((long_param & kOwnModifiers) != 0) g_keys.modifiers[virtual_key] = 0;
     return false;

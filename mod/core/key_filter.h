@@ -9,7 +9,7 @@ struct KeyboardState {
   uint8_t modifiers[256] = {};  // Shift, Control, Alt as messages with bit 25 report them
   bool message_modifiers = false;  // bit 25 of the last key-down
   int32_t last_key = 0;            // the character to swallow, 0 for none
-  uint32_t last_key_owner = 0;     // the key whose press last_key belongs to
+  uint32_t last_key_owner = 0;     // the key whose press last_key belongs to; 0 once released
   bool syschar_pending = false;    // swallow the next WM_SYSCHAR
 };
 
