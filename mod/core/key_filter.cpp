@@ -151,9 +151,17 @@ bool CharFilter(uint32_t character) {
   return false;
 }
 
-bool SysKeyDownFilter(uint32_t virtual_key, int32_t) {
+bool SysKeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   KeyHandlers& h = Handlers();
   SetLastKey(0, 0);  // another key's press
+  // Alt pressed before Control comes as a system key: recorded, Control+Alt+E (the
+  // euro sign on many layouts) is still seen as both and left to the game.
+  const bool own = (long_param & kOwnModifiers) != 0;
+  g_keys.message_modifiers = own;
+  if (IsModifierKey(virtual_key)) {
+    if (own) g_keys.modifiers[virtual_key] = 1;
+    return false;
+  }
   if (virtual_key >= 0x25 && virtual_key <= 0x28) {
     const bool on_lot = h.is_live_view() && !h.screen_takes_typing();
     const bool placing = on_lot && h.is_placing_object();
@@ -186,6 +194,13 @@ bool SysKeyDownFilter(uint32_t virtual_key, int32_t) {
   return false;
 }
 
+bool SysKeyUpFilter(uint32_t virtual_key, int32_t long_param) {
+  // Alt tapped alone is released by a system key-up: the game needs the message,
+  // and a modifier recorded as held must not stay held.
+  if (IsModifierKey(virtual_key) && (long_param & kOwnModifiers) != 0) g_keys.modifiers[virtual_key] = 0;
+  return false;
+}
+
 bool SysCharFilter(uint32_t) {
   const bool swallow = g_keys.syschar_pending;
   g_keys.syschar_pending = false;
@@ -200,8 +215,9 @@ MessageRoute RouteMessage(uint32_t message) {
     case 0x0101: return MessageRoute::kKeyUp;
     case 0x0102: return MessageRoute::kChar;
     case 0x0104: return MessageRoute::kSysKeyDown;
+    case 0x0105: return MessageRoute::kSysKeyUp;
     case 0x0106: return MessageRoute::kSysChar;
-    default: return MessageRoute::kNone;  // WM_SYSKEYUP included: the game must see it
+    default: return MessageRoute::kNone;
   }
 }
 
@@ -214,6 +230,7 @@ bool DispatchRoutedMessage(MessageRoute route, uintptr_t word, intptr_t long_par
     case MessageRoute::kKeyUp: return KeyUpFilter(key, lp);
     case MessageRoute::kChar: return CharFilter(key);
     case MessageRoute::kSysKeyDown: return SysKeyDownFilter(key, lp);
+    case MessageRoute::kSysKeyUp: return SysKeyUpFilter(key, lp);
     case MessageRoute::kSysChar: return SysCharFilter(key);
     case MessageRoute::kNone: break;
   }

@@ -26,6 +26,8 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param);
 bool KeyUpFilter(uint32_t virtual_key, int32_t long_param);
 bool CharFilter(uint32_t character);
 bool SysKeyDownFilter(uint32_t virtual_key, int32_t long_param);
+// Never takes the message; only a recorded modifier is released.
+bool SysKeyUpFilter(uint32_t virtual_key, int32_t long_param);
 bool SysCharFilter(uint32_t character);
 
 // Which filter a window message goes to.
@@ -36,6 +38,7 @@ enum class MessageRoute {
   kKeyUp,
   kChar,
   kSysKeyDown,
+  kSysKeyUp,  // never taken: the game sees every system key-up
   kSysChar,
 };
 

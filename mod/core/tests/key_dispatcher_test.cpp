@@ -384,6 +384,20 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
        {Press(kCtrl), Press(kAlt), Down('L', false), Char(0x142, false), Up('L', false), {kSysKeyDown, 'L', false},
         {kSysChar, 0x142, false}},
        {"EchoTextEditChar(322)"}},
+      // Alt pressed first comes as a system key; Control after it as a plain one.
+      {"Alt then Control, Q: the @ reaches the game; Alt released, R is the mod's again",
+       {},
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('Q', false), Char('@', false), Up('Q', false),
+        Release(kCtrl), {kSysKeyUp, kAlt, false}, Down('R', true)},
+       {"EchoTextEditChar(64)", "RepeatFocus"}},
+      {"Alt then Control, E: the euro sign reaches the field, no Sim status",
+       text,
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('E', false), Char(0x20AC, false), Up('E', false)},
+       {"EchoTextEditChar(8364)"}},
+      {"Alt then Control, L: the l stroke reaches the game, no room description",
+       {},
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('L', false), Char(0x142, false), Up('L', false)},
+       {"EchoTextEditChar(322)"}},
       {"Control+E's character is swallowed before E's key-up, Control released or not",
        {},
        {Press(kCtrl), Down('E', true), Release(kCtrl), Char(0x05, true), Up('E', true)},
@@ -646,9 +660,13 @@ TEST_F(KeyDispatch, EscapeLeavesNoCharacterToSwallow) {
   EXPECT_EQ(Keyboard().last_key, 0);
 }
 
-TEST_F(KeyDispatch, AModifierReleasedBySysKeyUpStaysRecorded) {
-  ASSERT_FALSE(Send(Press(kAlt)));
+TEST_F(KeyDispatch, AModifierIsReleasedBySysKeyUpOrForgottenWithTheFocus) {
+  // Alt tapped alone: a system key-down and a system key-up, both the game's.
+  ASSERT_FALSE(Send({kSysKeyDown, kAlt, false}));
+  EXPECT_TRUE(IsModifierDown(kAlt));
   EXPECT_FALSE(Send({kSysKeyUp, kAlt, false}));
+  EXPECT_FALSE(IsModifierDown(kAlt));
+  ASSERT_FALSE(Send(Press(kAlt)));
   EXPECT_TRUE(IsModifierDown(kAlt));
   // Losing the focus forgets it.
   EXPECT_FALSE(DispatchRoutedMessage(RouteMessage(0x0008), 0, 0));
