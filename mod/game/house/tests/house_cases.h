@@ -441,10 +441,16 @@ TEST_F(RoomTest, TheGardenHasItsShortLineADoorsLineAndNoWindowsLine) {
   // although the next row's first tile lies just past the end of its row.
   Portal(true, 15, 6, 0);
   Wall(15, 6, 0x08);
+  // One in the south fence on the last row, where the word past the ground floor's
+  // row pointers happens to point at a row of garden.
+  Portal(true, 9, 15, 6);
+  Wall(9, 15, 0x04);
+  lot_.PointPastLastRow(lot_.WorldTable(44, 2), 15);
   DescribeRoom();
   const std::vector<std::string> expected = {
       F(kMsgTiles5, T(kMsgOutside), 256 - 32),
-      F(kMsgDoors, JoinItems({F(kMsgWall, T(kMsgNorth2), HallName()), F(kMsgWall, T(kMsgEast2), T(kMsgOutside))})),
+      F(kMsgDoors, JoinItems({F(kMsgWall, T(kMsgNorth2), HallName()), F(kMsgWall, T(kMsgEast2), T(kMsgOutside)),
+                              F(kMsgWall, T(kMsgSouth2), T(kMsgOutside))})),
       T(kMsgNothingYet)};
   EXPECT_EQ(Details(), expected);
   EXPECT_EQ(SpokenTexts(), std::vector<std::string>{Head(expected, 2)});
