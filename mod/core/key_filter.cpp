@@ -154,8 +154,9 @@ bool CharFilter(uint32_t character) {
 bool SysKeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   KeyHandlers& h = Handlers();
   SetLastKey(0, 0);  // another key's press
-  // Alt pressed before Control comes as a system key: recorded, Control+Alt+E (the
-  // euro sign on many layouts) is still seen as both and left to the game.
+  // A message with its own modifiers records them here too: Alt pressed before
+  // Control comes as a system key, and Control+Alt+E (the euro sign on many
+  // layouts) must still be seen as both and left to the game.
   const bool own = (long_param & kOwnModifiers) != 0;
   g_keys.message_modifiers = own;
   if (IsModifierKey(virtual_key)) {
