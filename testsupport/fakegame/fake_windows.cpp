@@ -318,6 +318,8 @@ uint32_t FakeWindows::NewMagicBook(uint32_t parent, bool shows_recipes) {
 
 void FakeWindows::SetActive(uint32_t window) { game_.WriteU32(manager_ + kManagerActive, window); }
 
+uint32_t FakeWindows::Active() const { return game_.ReadU32(manager_ + kManagerActive); }
+
 void FakeWindows::SetRoot(uint32_t window) { game_.WriteU32(manager_ + kManagerRoot, window); }
 
 uint8_t FakeWindows::AppActiveByte() const { return game_.ReadU8(FakeGame::Rebase(kAppActiveGlobal)); }

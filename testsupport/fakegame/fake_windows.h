@@ -141,6 +141,7 @@ class FakeWindows {
   uint32_t manager() const { return manager_; }
   uint32_t root() const { return root_; }
   void SetActive(uint32_t window);
+  uint32_t Active() const;
   void SetRoot(uint32_t window);
   uint8_t AppActiveByte() const;
 

@@ -122,7 +122,7 @@ struct Scene {
   std::map<int32_t, const Thing*> menus;  // object id -> its thing
   std::map<int32_t, uint32_t> objects_by_id;
   uint32_t menu_object = 0;  // the thing whose menu is open
-  std::map<int32_t, std::string> names;   // neighbour id -> name
+  const Thing* menu_thing = nullptr;
   int32_t selected_id = 1;
   bool visitor_due = false;
 };
@@ -148,6 +148,7 @@ uint32_t OpenMenu(const GameCall& call) {
   const auto found = s.menus.find(static_cast<int32_t>(static_cast<uint32_t>(call.args[2])));
   if (found == s.menus.end() || found->second->menu.empty()) return 0;
   s.menu_object = s.objects_by_id[found->first];
+  s.menu_thing = found->second;
   const uint32_t menu = s.w.NewPieMenu(s.w.root(), found->second->menu);
   s.w.SetRect(menu, {412, 284, 612, 484});
   s.pies.SetReturnWindow(s.live);
@@ -155,7 +156,7 @@ uint32_t OpenMenu(const GameCall& call) {
   Note(std::string("menu ") + found->second->name);
   const size_t chosen_before = s.pies.selections().size();
   MSG message;
-  while (s.w.U32(s.w.manager(), 36) == menu) {
+  while (s.w.Active() == menu) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got <= 0) {
       // The program is ending: the outer loop must see the quit too.
@@ -171,16 +172,10 @@ uint32_t OpenMenu(const GameCall& call) {
   return 0;
 }
 
-void Choose(uint32_t menu, int32_t index) {
+void Choose(uint32_t, int32_t index) {
   Scene& s = *g_scene;
-  // The entry's text as the menu showed it.
-  const uint32_t begin = s.w.U32(menu, 488);
-  const uint32_t end = s.w.U32(menu, 492);
-  if (index < 0 || begin + 52u * static_cast<uint32_t>(index) >= end) return;
-  std::string entry;
-  const uint32_t record = begin + 52u * static_cast<uint32_t>(index);
-  const uint32_t size = s.game.ReadU32(record + 16);
-  for (uint32_t i = 0; i < size && i < 15; ++i) entry += static_cast<char>(s.game.ReadU8(record + i));
+  if (s.menu_thing == nullptr || index < 0 || static_cast<size_t>(index) >= s.menu_thing->menu.size()) return;
+  const std::string entry = s.menu_thing->menu[static_cast<size_t>(index)];
   FakeQueueItem item;
   item.name = entry;
   item.target = s.menu_object;
