@@ -1,7 +1,7 @@
 #include "mod/house/house_services.h"
 
 // The services whose tools have not landed yet answer their neutral value and do
-// nothing; the built ones live in their modules (cues/, tools/, placement/).
+// nothing; the built ones live in their modules (cues/, tools/, placement/, reach/).
 
 bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
@@ -13,7 +13,6 @@ bool IsPoolCursor() { return false; }
 bool IsWallpaperCursor() { return false; }
 bool IsFloorCursor() { return false; }
 
-ReachReport ComputeReach(int32_t) { return {}; }
 std::vector<std::string> HousePlanText(int32_t) { return {}; }
 
 void PlacementTick() {}

@@ -146,7 +146,9 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
   } else if (method == "cXObject::Turn" && turn_takes) {
     const uint16_t word = FacingWord(self);
     const uint32_t step = game_.ReadU32(self + 120) & 0xFFFF;
-    SetFacingWord(self, static_cast<uint16_t>((word & ~7u) | ((word + record.argument * step) & 7u)));
+    const uint32_t facing = (word + record.argument * step) & 7u;
+    if (refused_facings.count(static_cast<int32_t>(facing)) == 0)
+      SetFacingWord(self, static_cast<uint16_t>((word & ~7u) | facing));
   } else if (method == "cXObject::CanPlaceAt" || method == "cXMTObject::CanPlaceAt") {
     const int32_t* point = reinterpret_cast<const int32_t*>(call.args[0]);
     calls.back().x = point[0];

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -73,6 +74,7 @@ class FakeBuyMode {
   int32_t pick_up_error = 0;         // written to the error code when it does not
   bool delete_takes = true;          // a portal release takes the portal off the lot
   bool turn_takes = true;            // cXObject::Turn turns the object
+  std::set<int32_t> refused_facings; // ... but not to these facings
   bool begin_makes_cursor = true;    // BeginPlacing puts the cursor in the tool
   bool mouse_left_on_move = false;   // the game calls MouseLeft during a mouse move
   int32_t current_level = 1;         // CurrentLevel's answer
