@@ -260,32 +260,60 @@ bool IsWalkableCell(const ReachGrid& grid, int32_t x, int32_t y, const std::vect
   return grid.level == 1 || grid.floors[at] != 0 || grid.portals[at] != 0;
 }
 
-std::vector<uint8_t> ReachableCells(const ReachGrid& grid, const std::vector<uint8_t>& mask) {
-  std::vector<uint8_t> reached(static_cast<size_t>(grid.size) * static_cast<size_t>(grid.size), 0);
-  std::vector<int32_t> queue;
-  queue.reserve(reached.size());
+namespace {
+
+// Breadth first from the starts; the children ranges only when asked for.
+void Flood(const ReachGrid& grid, const std::vector<uint8_t>& mask, FloodTree& tree, bool with_children) {
+  const size_t cells = static_cast<size_t>(grid.size) * static_cast<size_t>(grid.size);
+  tree.reached.assign(cells, 0);
+  tree.order.clear();
+  tree.order.reserve(cells);
+  if (with_children) {
+    tree.child_begin.assign(cells, 0);
+    tree.child_end.assign(cells, 0);
+  }
   for (const TilePosition& start : grid.starts) {
     if (!InGrid(grid, start.x, start.y)) continue;
     const int32_t cell = CellOf(grid, start.x, start.y);
-    if (reached[static_cast<size_t>(cell)] != 0 || Masked(mask, cell)) continue;
-    reached[static_cast<size_t>(cell)] = 1;
-    queue.push_back(cell);
+    if (tree.reached[static_cast<size_t>(cell)] != 0 || Masked(mask, cell)) continue;
+    tree.reached[static_cast<size_t>(cell)] = 1;
+    tree.order.push_back(cell);
   }
-  for (size_t i = 0; i < queue.size(); ++i) {
-    const int32_t x = queue[i] % grid.size;
-    const int32_t y = queue[i] / grid.size;
+  for (size_t i = 0; i < tree.order.size(); ++i) {
+    const int32_t from = tree.order[i];
+    const int32_t x = from % grid.size;
+    const int32_t y = from / grid.size;
+    const int32_t first_child = static_cast<int32_t>(tree.order.size());
     for (const int32_t direction : kStraightDirections) {
       const TilePosition next = StepInDirection(x, y, direction);
       if (!InGrid(grid, next.x, next.y)) continue;
       const size_t cell = static_cast<size_t>(CellOf(grid, next.x, next.y));
-      if (reached[cell] != 0 || !IsWalkableCell(grid, next.x, next.y, mask) || !CanCross(grid, x, y, next.x, next.y))
+      if (tree.reached[cell] != 0 || !IsWalkableCell(grid, next.x, next.y, mask) ||
+          !CanCross(grid, x, y, next.x, next.y))
         continue;
-      reached[cell] = 1;
-      queue.push_back(static_cast<int32_t>(cell));
+      tree.reached[cell] = 1;
+      tree.order.push_back(static_cast<int32_t>(cell));
+    }
+    if (with_children) {
+      tree.child_begin[static_cast<size_t>(from)] = first_child;
+      tree.child_end[static_cast<size_t>(from)] = static_cast<int32_t>(tree.order.size());
     }
   }
-  CountFloodVisits(queue.size());
-  return reached;
+  CountFloodVisits(tree.order.size());
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReachableCells(const ReachGrid& grid, const std::vector<uint8_t>& mask) {
+  FloodTree tree;
+  Flood(grid, mask, tree, false);
+  return std::move(tree.reached);
+}
+
+FloodTree FloodWithTree(const ReachGrid& grid, const std::vector<uint8_t>& mask) {
+  FloodTree tree;
+  Flood(grid, mask, tree, true);
+  return tree;
 }
 
 bool SameRoomStep(const ReachGrid& grid, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -127,6 +127,15 @@ bool CanCross(const ReachGrid& grid, int32_t x0, int32_t y0, int32_t x1, int32_t
 // A mask shorter than the grid counts as zero beyond its end.
 bool IsWalkableCell(const ReachGrid& grid, int32_t x, int32_t y, const std::vector<uint8_t>& mask);
 std::vector<uint8_t> ReachableCells(const ReachGrid& grid, const std::vector<uint8_t>& mask);
+// The same flood as a tree: the cells in the order reached, and each cell's children
+// (the cells it reached) as the range child_begin .. child_end of that order.
+struct FloodTree {
+  std::vector<uint8_t> reached;
+  std::vector<int32_t> order;
+  std::vector<int32_t> child_begin;
+  std::vector<int32_t> child_end;
+};
+FloodTree FloodWithTree(const ReachGrid& grid, const std::vector<uint8_t>& mask);
 bool SameRoomStep(const ReachGrid& grid, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 std::vector<TilePosition> UsableUseTiles(const ReachGrid& grid, const std::vector<TilePosition>& use_tiles,
                                          const std::vector<TilePosition>& footprint, const std::vector<uint8_t>& mask,

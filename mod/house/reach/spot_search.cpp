@@ -126,39 +126,8 @@ class FacingRestore {
   bool done_ = false;
 };
 
-bool AreaBefore(const PlacementArea& a, const PlacementArea& b, double distance_a, double distance_b,
-                uint16_t held_room_flags, bool moving) {
-  const bool spots_a = !a.spots.empty();
-  const bool spots_b = !b.spots.empty();
-  if (spots_a != spots_b) return spots_a;
-  if ((a.preferred != 0) != (b.preferred != 0)) return a.preferred != 0;
-  if ((held_room_flags & kOutsideRoomFlag) == 0 && !moving) {
-    const bool outside_a = a.kind == kMsgOutside;
-    const bool outside_b = b.kind == kMsgOutside;
-    if (outside_a != outside_b) return !outside_a;
-  }
-  return distance_a < distance_b;
-}
-
 double SpotDistance(const PlacementSpot& spot, const TilePosition& reference) {
   return TileDistance(spot.x, spot.y, reference.x, reference.y);
-}
-
-void SortSpots(std::vector<PlacementSpot>& spots, const TilePosition& reference) {
-  std::vector<double> distance(spots.size());
-  std::vector<size_t> order(spots.size());
-  for (size_t i = 0; i < spots.size(); ++i) {
-    distance[i] = SpotDistance(spots[i], reference);
-    order[i] = i;
-  }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (spots[a].score != spots[b].score) return spots[a].score > spots[b].score;
-    return distance[a] < distance[b];
-  });
-  std::vector<PlacementSpot> sorted;
-  sorted.reserve(spots.size());
-  for (const size_t i : order) sorted.push_back(std::move(spots[i]));
-  spots = std::move(sorted);
 }
 
 // The tile of a footprint farthest toward a straight direction; the first tile for
@@ -214,12 +183,7 @@ class Search {
   TilePosition reference_;
   int32_t origin_room_ = -1;
 
-  // The base flood as a tree: cells in the order reached, and each cell's children
-  // as a range of that order.
-  std::vector<uint8_t> base_;
-  std::vector<int32_t> order_;
-  std::vector<int32_t> child_begin_;
-  std::vector<int32_t> child_end_;
+  FloodTree base_;
   // A try: the mask, the cells reached through it (cut), those reached again, and
   // the flood after the try (the base flood less the lost cells).
   std::vector<uint8_t> mask_;
@@ -299,36 +263,8 @@ std::vector<PlacementArea> Search::Run() {
 void Search::BaseFlood() {
   const size_t cells = static_cast<size_t>(grid_.size) * static_cast<size_t>(grid_.size);
   mask_.assign(cells, 0);
-  base_.assign(cells, 0);
-  child_begin_.assign(cells, 0);
-  child_end_.assign(cells, 0);
-  order_.clear();
-  order_.reserve(cells);
-  for (const TilePosition& start : grid_.starts) {
-    if (!InGrid(grid_, start.x, start.y)) continue;
-    const size_t cell = static_cast<size_t>(CellOf(grid_, start.x, start.y));
-    if (base_[cell] != 0) continue;
-    base_[cell] = 1;
-    order_.push_back(static_cast<int32_t>(cell));
-  }
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const int32_t from = order_[i];
-    const int32_t x = from % grid_.size;
-    const int32_t y = from / grid_.size;
-    child_begin_[static_cast<size_t>(from)] = static_cast<int32_t>(order_.size());
-    for (const int32_t direction : kStraightDirections) {
-      const TilePosition next = StepInDirection(x, y, direction);
-      if (!InGrid(grid_, next.x, next.y)) continue;
-      const size_t cell = static_cast<size_t>(CellOf(grid_, next.x, next.y));
-      if (base_[cell] != 0 || !IsWalkableCell(grid_, next.x, next.y, mask_) || !CanCross(grid_, x, y, next.x, next.y))
-        continue;
-      base_[cell] = 1;
-      order_.push_back(static_cast<int32_t>(cell));
-    }
-    child_end_[static_cast<size_t>(from)] = static_cast<int32_t>(order_.size());
-  }
-  CountFloodVisits(order_.size());
-  after_ = base_;
+  base_ = FloodWithTree(grid_, mask_);
+  after_ = base_.reached;
   in_cut_.assign(cells, 0);
   again_.assign(cells, 0);
 }
@@ -344,7 +280,8 @@ void Search::MakeRecords() {
     if (thing.info.is_person || thing.portal || thing.info.object == held.object || thing.lead == held.object ||
         is_rider(thing))
       continue;
-    std::vector<TilePosition> usable = UsableUseTiles(grid_, thing.use_tiles, thing.footprint, mask_, base_);
+    std::vector<TilePosition> usable =
+        UsableUseTiles(grid_, thing.use_tiles, thing.footprint, mask_, base_.reached);
     if (usable.empty()) continue;
     UseRecord record;
     record.id = thing.info.id;
@@ -377,7 +314,7 @@ void Search::MakeRecords() {
     }
   }
 
-  const size_t cells = base_.size();
+  const size_t cells = base_.reached.size();
   record_cells_begin_.assign(cells + 1, 0);
   for (const UseRecord& record : records_)
     for (const TilePosition& use : record.use_tiles) ++record_cells_begin_[static_cast<size_t>(CellOf(grid_, use.x, use.y)) + 1];
@@ -440,7 +377,7 @@ void Search::Try(size_t area_index, int32_t x, int32_t y, const HeldShape& shape
   const int32_t level = facts_.level;
   const size_t cell = static_cast<size_t>(CellOf(grid_, x, y));
   if (first_pass && grid_.occupied[cell] != 0 && calls_.fitting_slots)
-    AddSlotSpots(grid_, base_, area, x, y, calls_.fitting_slots(grid_.object_ids[cell], x, y, level));
+    AddSlotSpots(grid_, base_.reached, area, x, y, calls_.fitting_slots(grid_.object_ids[cell], x, y, level));
   const int32_t code = calls_.fit ? calls_.fit(x, y, level) : -1;
   if (code != 0) {
     ++area.no_fit;
@@ -483,7 +420,7 @@ void Search::CutOff() {
   stack_.clear();
   for (const int32_t cell : masked_) {
     const size_t at = static_cast<size_t>(cell);
-    if (base_[at] == 0 || in_cut_[at] != 0) continue;
+    if (base_.reached[at] == 0 || in_cut_[at] != 0) continue;
     in_cut_[at] = 1;
     cut_.push_back(cell);
     stack_.push_back(cell);
@@ -492,8 +429,8 @@ void Search::CutOff() {
     const size_t from = static_cast<size_t>(stack_.back());
     stack_.pop_back();
     ++visits;
-    for (int32_t i = child_begin_[from]; i < child_end_[from]; ++i) {
-      const int32_t child = order_[static_cast<size_t>(i)];
+    for (int32_t i = base_.child_begin[from]; i < base_.child_end[from]; ++i) {
+      const int32_t child = base_.order[static_cast<size_t>(i)];
       if (in_cut_[static_cast<size_t>(child)] != 0) continue;
       in_cut_[static_cast<size_t>(child)] = 1;
       cut_.push_back(child);
@@ -511,7 +448,7 @@ void Search::CutOff() {
       const TilePosition from = StepInDirection(x, y, direction);
       if (!InGrid(grid_, from.x, from.y)) continue;
       const size_t at = static_cast<size_t>(CellOf(grid_, from.x, from.y));
-      if (base_[at] == 0 || in_cut_[at] != 0 || !CanCross(grid_, from.x, from.y, x, y)) continue;
+      if (base_.reached[at] == 0 || in_cut_[at] != 0 || !CanCross(grid_, from.x, from.y, x, y)) continue;
       again_[static_cast<size_t>(cell)] = 1;
       queue_.push_back(cell);
       break;
@@ -695,7 +632,9 @@ void Search::Finish() {
     for (const auto& [code, count] : tallies_[a])
       tallied += " room " + std::to_string(area.room) + " reason " + std::to_string(code) + " x" +
                  std::to_string(count) + ";";
-    SortSpots(area.spots, reference_);
+    std::stable_sort(area.spots.begin(), area.spots.end(), [this](const PlacementSpot& a, const PlacementSpot& b) {
+      return SpotOrder(a, b, reference_);
+    });
     if (held.portal) {
       area.preferred = held.door ? !area.spots.empty() && area.spots.front().first_door != 0 : ReadsIndoors(area.room);
       continue;
@@ -707,19 +646,9 @@ void Search::Finish() {
                   });
     area.preferred = preferred ? 1 : 0;
   }
-  std::vector<double> nearest(areas_.size());
-  std::vector<size_t> order(areas_.size());
-  for (size_t a = 0; a < areas_.size(); ++a) {
-    nearest[a] = NearestSpotDistance(areas_[a], reference_);
-    order[a] = a;
-  }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return AreaBefore(areas_[a], areas_[b], nearest[a], nearest[b], held.traits.room_flags, held.moving);
+  std::stable_sort(areas_.begin(), areas_.end(), [&](const PlacementArea& a, const PlacementArea& b) {
+    return AreaOrder(a, b, held.traits.room_flags, held.moving, reference_);
   });
-  std::vector<PlacementArea> sorted;
-  sorted.reserve(areas_.size());
-  for (const size_t a : order) sorted.push_back(std::move(areas_[a]));
-  areas_ = std::move(sorted);
 
   size_t spots = 0;
   for (const PlacementArea& area : areas_) spots += area.spots.size();
@@ -762,13 +691,13 @@ SpotSearchFacts ReadSpotSearchFacts() {
   ObjectInfo info;
   const bool info_read = ReadObjectInfo(held, info);
   h.id = info_read ? info.id : 0;
+  h.tile = ObjectTile(held);
   h.facing = ObjectFacing(held);
   h.rotation_step = HeldRotationStep();
   h.traits = HeldTraits(held);
   h.blocks = !TestObjectFlags1C(held);
   h.portal = IsPortal(held);
   h.door = h.portal && IsDoor(held);
-  h.tile = info_read ? InfoTile(info) : TilePosition{-1, -1};
 
   if (h.moving) {
     facts.remembered = g_moved_from.x >= 0 && g_moved_from.level == facts.level;
@@ -954,8 +883,16 @@ double NearestSpotDistance(const PlacementArea& area, const TilePosition& refere
 
 bool AreaOrder(const PlacementArea& a, const PlacementArea& b, uint16_t held_room_flags, bool moving,
                const TilePosition& reference) {
-  return AreaBefore(a, b, NearestSpotDistance(a, reference), NearestSpotDistance(b, reference), held_room_flags,
-                    moving);
+  const bool spots_a = !a.spots.empty();
+  const bool spots_b = !b.spots.empty();
+  if (spots_a != spots_b) return spots_a;
+  if ((a.preferred != 0) != (b.preferred != 0)) return a.preferred != 0;
+  if ((held_room_flags & kOutsideRoomFlag) == 0 && !moving) {
+    const bool outside_a = a.kind == kMsgOutside;
+    const bool outside_b = b.kind == kMsgOutside;
+    if (outside_a != outside_b) return !outside_a;
+  }
+  return NearestSpotDistance(a, reference) < NearestSpotDistance(b, reference);
 }
 
 int32_t MainError(const std::map<int32_t, int32_t>& tally) {

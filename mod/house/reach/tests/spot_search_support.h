@@ -103,6 +103,16 @@ struct FitGame {
   }
 };
 
+// One part used from the directions of a slot (bit k: facing - k) at a distance in
+// sixteenths of a tile.
+inline std::function<std::vector<FootprintPart>(int32_t)> OnePart(uint8_t directions, int32_t distance) {
+  return [directions, distance](int32_t) {
+    std::vector<FootprintPart> parts(1);
+    parts[0].slots.push_back({0, 0, directions, distance, 0});
+    return parts;
+  };
+}
+
 // Two parts side by side across the facing: east of the first for a facing north or
 // south, south of it for a facing east or west.
 inline std::vector<FootprintPart> TwoTileParts(int32_t facing) {

@@ -142,14 +142,6 @@ DrawnLot Rooms() {
   return lot;
 }
 
-// A door used from two tiles out on either side: the tile across its wall is no step
-// away, since the held door is not in the grid.
-std::vector<FootprintPart> DoorParts(int32_t) {
-  std::vector<FootprintPart> parts(1);
-  parts[0].slots.push_back({0, 0, 0x11, 64, 0});
-  return parts;
-}
-
 TEST(SpotSearch, DoorsInWallsBetweenTheirRooms) {
   const DrawnLot lot = Rooms();
   const int32_t garden = RoomAt(lot, 0, 0);
@@ -173,7 +165,9 @@ TEST(SpotSearch, DoorsInWallsBetweenTheirRooms) {
     held.portal = true;
     held.door = c.door;
     FitGame game;
-    game.parts = DoorParts;
+    // Used from two tiles out on either side: the tile across its wall is no step
+    // away, since the held door is not in the grid.
+    game.parts = OnePart(0x11, 64);
     game.OnlyAt({{c.x, c.y, c.facing}});
     const std::vector<PlacementArea> areas = Search(SearchFactsOf(lot, 1, held), game);
     const PlacementSpot* spot = SpotAt(areas, c.x, c.y);
@@ -313,19 +307,12 @@ DrawnLot Desks() {
   return lot;
 }
 
-// A chair used from behind.
-std::vector<FootprintPart> ChairParts(int32_t) {
-  std::vector<FootprintPart> parts(1);
-  parts[0].slots.push_back({0, 0, 0x10, 32, 0});
-  return parts;
-}
-
 TEST(SpotSearch, ASeatFacingASitDownThingIsMeantForItLessSoWhenASeatAlreadyFacesIt) {
   const DrawnLot lot = Desks();
   HeldFacts held = Held(4, 2);
   held.traits.function_flags = 0x01;
   FitGame game;
-  game.parts = ChairParts;
+  game.parts = OnePart(0x10, 32);  // used from behind
   game.OnlyAt({{2, 3, 4}, {8, 4, 6}});
   const std::vector<PlacementArea> areas = Search(SearchFactsOf(lot, 1, held), game);
   const PlacementSpot* taken = SpotAt(areas, 2, 3);
