@@ -359,14 +359,16 @@ TEST(SpotSearch, TheRefusalMostOftenGivenIsTheReason) {
   EXPECT_EQ(areas[0].no_fit, 36);
   EXPECT_EQ(PlacementFailureText(areas[0]), ModText(kMsgDoesNotFit));
 
-  FitGame codes;
-  codes.default_code = 200;  // tallied as 63
+  // Codes 5 and 3 on half the tiles each; then 200 (tallied as 63) on four of the 3s.
+  FitGame tie;
   for (int32_t x = 1; x <= 6; ++x)
-    for (int32_t y = 1; y <= 6; ++y)
-      if (x <= 2) codes.codes[{x, y, 2}] = y <= 3 ? 5 : 3;
-  areas = Search(SearchFactsOf(lot, 1, Held()), codes);
-  EXPECT_EQ(areas[0].main_error, 63);
-  EXPECT_EQ(MainError({{5, 6}, {3, 6}, {63, 5}}), 3) << "a tie: the smaller code";
+    for (int32_t y = 1; y <= 6; ++y) tie.codes[{x, y, 2}] = x <= 3 ? 5 : 3;
+  areas = Search(SearchFactsOf(lot, 1, Held()), tie);
+  EXPECT_EQ(areas[0].main_error, 3) << "a tie: the smaller code";
+  for (const auto& [x, y] : {std::pair{4, 1}, std::pair{5, 1}, std::pair{6, 1}, std::pair{4, 2}})
+    tie.codes[{x, y, 2}] = 200;
+  areas = Search(SearchFactsOf(lot, 1, Held()), tie);
+  EXPECT_EQ(areas[0].main_error, 5) << "18 of 5, 14 of 3, 4 of 63";
   EXPECT_EQ(MainError({}), 0);
 }
 
