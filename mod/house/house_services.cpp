@@ -1,7 +1,8 @@
 #include "mod/house/house_services.h"
 
 // The services whose tools have not landed yet answer their neutral value and do
-// nothing; the built ones live in their modules (cues/, tools/, placement/, reach/).
+// nothing; the built ones live in their modules (cues/, tools/, placement/, reach/,
+// report/).
 
 bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
@@ -13,16 +14,12 @@ bool IsPoolCursor() { return false; }
 bool IsWallpaperCursor() { return false; }
 bool IsFloorCursor() { return false; }
 
-std::vector<std::string> HousePlanText(int32_t) { return {}; }
-
 void PlacementTick() {}
 void BuildCursorTick() {}
 void EndMapIfLeft() {}
-void HouseReportOnArrival() {}
 void ResetPlacement() {}
 void ResetBuildCursor() {}
 void ResetMap() {}
-void ResetHouseReport() {}
 
 void HoldPlacementFor(uint32_t) {}
 void PickUpForMove() {}
@@ -61,4 +58,3 @@ void MapChangeFloor(int32_t) {}
 void CycleMapFilter(int32_t) {}
 void MapFollowFocus() {}
 void ToggleMap() {}
-void HouseReport() {}

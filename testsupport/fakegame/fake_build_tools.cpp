@@ -15,6 +15,26 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 }  // namespace
 
+FakeToolCall& AppendToolCall(std::vector<FakeToolCall>& calls, const std::string& method, const GameCall& call,
+                             bool mouse) {
+  calls.emplace_back();
+  FakeToolCall& record = calls.back();
+  record.object = static_cast<uint32_t>(call.self);
+  record.method = method;
+  if (mouse) {
+    record.x = static_cast<int32_t>(call.args[0]);
+    record.y = static_cast<int32_t>(call.args[1]);
+    record.third = static_cast<uint32_t>(call.args[2]);
+    const uint8_t* event = reinterpret_cast<const uint8_t*>(call.args[3]);
+    record.event.assign(event, event + 48);
+  } else if (call.count > 0) {
+    record.argument = static_cast<uint32_t>(call.args[0]);
+  }
+  record.shift = FakeShiftDown();
+  record.ctrl = FakeCtrlDown();
+  return record;
+}
+
 std::vector<std::string> FakeCallMethods(const std::vector<FakeToolCall>& calls) {
   std::vector<std::string> names;
   for (const FakeToolCall& c : calls) names.push_back(c.method);
@@ -100,18 +120,7 @@ void FakeBuildTools::ForeignSlot(const FakeClass& cls, int slot) {
 uint32_t FakeBuildTools::HandleCall(const std::string& method, const GameCall& call) {
   if (call.form != GameCallForm::kThiscall || call.count != 4) FakeGame::Fault();
   const uint32_t tool = static_cast<uint32_t>(call.self);
-  // Kept in the list at once: a fault below skips every destructor of this frame.
-  calls.emplace_back();
-  FakeToolCall& record = calls.back();
-  record.object = tool;
-  record.method = method;
-  record.x = static_cast<int32_t>(call.args[0]);
-  record.y = static_cast<int32_t>(call.args[1]);
-  record.third = static_cast<uint32_t>(call.args[2]);
-  const uint8_t* event = reinterpret_cast<const uint8_t*>(call.args[3]);
-  record.event.assign(event, event + 48);
-  record.shift = FakeShiftDown();
-  record.ctrl = FakeCtrlDown();
+  FakeToolCall& record = AppendToolCall(calls, method, call, true);
   record.fill_back = static_cast<int32_t>(game_.ReadU32(tool + 44));
   const int occurrence = CallsOf(method);
 

@@ -33,6 +33,12 @@ struct FakeToolCall {
   int32_t fill_back = 0;       // the pool tool's +44 during the call
 };
 
+// A call appended to the list, with what a tool method's call carries: view point,
+// third value and event when mouse, else its first argument; the Shift and
+// Control answers then. It goes in the list before anything else is done, since a
+// fake that faults skips every destructor of its frame.
+FakeToolCall& AppendToolCall(std::vector<FakeToolCall>& calls, const std::string& method, const GameCall& call,
+                             bool mouse);
 // The methods of the calls in order, and how many calls one method had.
 std::vector<std::string> FakeCallMethods(const std::vector<FakeToolCall>& calls);
 int FakeCallCount(const std::vector<FakeToolCall>& calls, const std::string& method);

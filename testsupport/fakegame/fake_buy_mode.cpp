@@ -84,24 +84,11 @@ void FakeBuyMode::InstallFunctions() {
 
 uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bool mouse) {
   const uint32_t self = static_cast<uint32_t>(call.self);
-  // Kept in the list at once: a fault below skips every destructor of this frame.
-  calls.emplace_back();
-  FakeToolCall& record = calls.back();
-  record.object = self;
-  record.method = method;
+  FakeToolCall& record = AppendToolCall(calls, method, call, mouse);
   if (mouse) {
-    record.x = static_cast<int32_t>(call.args[0]);
-    record.y = static_cast<int32_t>(call.args[1]);
-    record.third = static_cast<uint32_t>(call.args[2]);
-    const uint8_t* event = reinterpret_cast<const uint8_t*>(call.args[3]);
-    record.event.assign(event, event + 48);
     record.hover = FakeAskHoveredPoint();
     if (method == "cMoveTool::MouseUp") record.portal = FakeAskPortal(self);
-  } else if (call.count > 0) {
-    record.argument = static_cast<uint32_t>(call.args[0]);
   }
-  record.shift = FakeShiftDown();
-  record.ctrl = FakeCtrlDown();
   const int occurrence = CallsOf(method);
   for (const FakeMethodFault& f : faults)
     if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();

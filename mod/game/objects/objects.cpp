@@ -178,29 +178,34 @@ bool ReadObjectInfo(uint32_t object, ObjectInfo& info) {
   return true;
 }
 
-std::vector<bool> SelectGroupParts(const std::vector<PartGroupMember>& members) {
-  std::map<struct CatalogKey, bool> has_catalog_part;
-  std::map<struct CatalogKey, uint16_t> lowest_order;
+PartGroups CollectPartGroups(const std::vector<PartGroupMember>& members) {
+  PartGroups groups;
   for (const PartGroupMember& m : members) {
     if (m.group_word == 0) continue;
-    bool& has = has_catalog_part[m.key];
+    bool& has = groups.has_catalog_part[m.key];
     if (m.catalog_set != 0) has = true;
-    auto found = lowest_order.find(m.key);
-    if (found == lowest_order.end())
-      lowest_order.emplace(m.key, m.order_word);
+    auto found = groups.lowest_order.find(m.key);
+    if (found == groups.lowest_order.end())
+      groups.lowest_order.emplace(m.key, m.order_word);
     else
       found->second = std::min(found->second, m.order_word);
   }
+  return groups;
+}
+
+bool KeepsGroupPart(const PartGroups& groups, const PartGroupMember& m) {
+  if (m.group_word == 0) return true;
+  const auto has = groups.has_catalog_part.find(m.key);
+  if (has != groups.has_catalog_part.end() && has->second) return m.catalog_set != 0;
+  const auto lowest = groups.lowest_order.find(m.key);
+  return lowest == groups.lowest_order.end() || m.order_word == lowest->second;
+}
+
+std::vector<bool> SelectGroupParts(const std::vector<PartGroupMember>& members) {
+  const PartGroups groups = CollectPartGroups(members);
   std::vector<bool> keep;
   keep.reserve(members.size());
-  for (const PartGroupMember& m : members) {
-    if (m.group_word == 0)
-      keep.push_back(true);
-    else if (has_catalog_part[m.key])
-      keep.push_back(m.catalog_set != 0);
-    else
-      keep.push_back(m.order_word == lowest_order[m.key]);
-  }
+  for (const PartGroupMember& m : members) keep.push_back(KeepsGroupPart(groups, m));
   return keep;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,14 @@ struct PartGroupMember {
   uint16_t catalog_set = 0;   // attribute word 41
 };
 std::vector<bool> SelectGroupParts(const std::vector<PartGroupMember>& members);
+// The same rule for one member at a time, over what the whole list says of each
+// group (members with group word 0 say nothing).
+struct PartGroups {
+  std::map<struct CatalogKey, bool> has_catalog_part;
+  std::map<struct CatalogKey, uint16_t> lowest_order;
+};
+PartGroups CollectPartGroups(const std::vector<PartGroupMember>& members);
+bool KeepsGroupPart(const PartGroups& groups, const PartGroupMember& member);
 
 // Empties the fingerprint and tutorial caches (a new load; the test kit between tests).
 void ClearObjectReaderCaches();

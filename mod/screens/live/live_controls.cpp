@@ -59,14 +59,21 @@ CameraFollowState g_camera;
 // Some shown control panel of the screen holds a shown child of one of the classes.
 template <size_t N>
 bool ShownPanelHolds(uint32_t screen, const char* const (&classes)[N]) {
-  for (uint32_t panel : WindowChildren(screen)) {
-    if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) continue;
-    for (uint32_t child : WindowChildren(panel)) {
-      for (const char* name : classes)
-        if (IsA(child, name) && WindowVisible(child)) return true;
-    }
-  }
-  return false;
+  // Walked in place: the house report on arrival asks this on every tick of a lot.
+  return FirstChildWhere(
+             screen,
+             [](uint32_t panel, const void* wanted) {
+               if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) return false;
+               return FirstChildWhere(
+                          panel,
+                          [](uint32_t child, const void* names) {
+                            for (const char* name : *static_cast<const char* const(*)[N]>(names))
+                              if (IsA(child, name) && WindowVisible(child)) return true;
+                            return false;
+                          },
+                          wanted) != 0;
+             },
+             &classes) != 0;
 }
 
 bool IsOneOfButtons(uint32_t window, uint32_t first, uint32_t last) {

@@ -208,6 +208,10 @@ uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_o
   });
 }
 
+uint32_t FirstChildWhere(uint32_t window, bool (*test)(uint32_t child, const void* context), const void* context) {
+  return VisitChildren(window, [test, context](uint32_t child) { return test(child, context); });
+}
+
 uint32_t WindowParent(uint32_t window) { return ReadPointerOr(window + kWindowParent, 0); }
 
 std::string WindowName(uint32_t window) { return ReadGameStringUtf8(window + kWindowName); }

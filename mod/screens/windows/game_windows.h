@@ -54,6 +54,8 @@ std::vector<uint32_t> WindowChildren(uint32_t window);
 // The first child of the class (shown ones only when asked), 0 for none; walks the
 // list in place, so the per-tick watchers allocate nothing.
 uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only);
+// The first child that test accepts, 0 for none; walks in place like FirstChildOfClass.
+uint32_t FirstChildWhere(uint32_t window, bool (*test)(uint32_t child, const void* context), const void* context);
 uint32_t WindowParent(uint32_t window);
 std::string WindowName(uint32_t window);
 std::string WindowText(uint32_t window);

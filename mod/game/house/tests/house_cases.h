@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -18,6 +17,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_house.h"
 #include "fakegame/fake_lot.h"
+#include "fakegame/fake_neighborhood.h"
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_windows.h"
 #include "gamefiles/house_writer.h"
@@ -98,30 +98,12 @@ TEST_F(TypeTable, AHugeCountWalksNothingAndACycleStopsAtCountPlusOne) {
 // Files in a folder of their own, found as the game's folder.
 class HouseFileTest : public HouseTest {
  protected:
-  void SetUp() override {
-    HouseTest::SetUp();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    folder_ = fs::temp_directory_path() / fs::u8path("kestrune house " + std::to_string(stamp));
-    fs::create_directories(folder_);
-    OverrideGameModulePath(folder_ / "Sims.exe");
-  }
-  void TearDown() override {
-    OverrideGameModulePath({});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    HouseTest::TearDown();
-  }
-  // The game folder's path with a relative Windows path appended as text.
-  fs::path InGameFolder(const std::string& relative) const {
-    fs::path::string_type text = (folder_ / "").native();
-    for (char c : relative) text.push_back(static_cast<fs::path::value_type>(c));
-    return fs::path(text);
-  }
+  fs::path InGameFolder(const std::string& relative) const { return neighborhood_.InGameFolder(relative); }
   void Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    ASSERT_TRUE(gamefiles::WriteFile(InGameFolder(relative), bytes)) << InGameFolder(relative).u8string();
+    ASSERT_TRUE(neighborhood_.Write(relative, bytes)) << InGameFolder(relative).u8string();
   }
 
-  fs::path folder_;
+  FakeNeighborhood neighborhood_;
 };
 
 TEST_F(HouseFileTest, FamilyMembersFromTheNeighbourhoodFile) {
