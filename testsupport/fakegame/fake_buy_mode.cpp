@@ -155,6 +155,10 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
     const auto it = error_texts_.find(static_cast<int32_t>(call.args[0]));
     return it == error_texts_.end() ? 0 : it->second;
   }
+  if (after_call) {
+    const FakeToolCall done = calls.back();
+    after_call(done);
+  }
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,9 @@ class FakeBuyMode {
   bool mouse_left_on_move = false;   // the game calls MouseLeft during a mouse move
   int32_t current_level = 1;         // CurrentLevel's answer
   std::vector<FakeMethodFault> faults;
+  // What a scripted game does besides, after the fake's own answer to a call (the
+  // calls that end without a value of their own: presses, keys, functions).
+  std::function<void(const FakeToolCall& call)> after_call;
 
   // The placement error strings; loaded: the string set is in place from the start,
   // else LoadPlacementErrors puts it there.
