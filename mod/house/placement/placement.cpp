@@ -174,7 +174,7 @@ void AnnounceMoving(uint32_t held) {
     p.spot_index = 0;
     GoToSpot();
     const PlacementSpot* spot = CurrentSpot();
-    if (spot != nullptr && spot->footprint.size() > 1) start.footprint = FootprintText(spot->footprint);
+    if (spot != nullptr && DistinctTiles(spot->footprint).size() > 1) start.footprint = FootprintText(spot->footprint);
     start.area_line = DescribePlacementArea();
     SpeakWithSpotList(StartLine(start));
     return;

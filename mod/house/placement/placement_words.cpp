@@ -53,6 +53,16 @@ std::string UseWords(const PlacedFacts& facts) {
 
 }  // namespace
 
+std::vector<TilePosition> DistinctTiles(const std::vector<TilePosition>& tiles) {
+  std::vector<TilePosition> distinct;
+  for (const TilePosition& tile : tiles) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(),
+                                  [&](const TilePosition& t) { return t.x == tile.x && t.y == tile.y; });
+    if (!seen) distinct.push_back(tile);
+  }
+  return distinct;
+}
+
 std::string PurchaseOpening(const CatalogProduct* product, const FundsFact& funds) {
   if (product == nullptr) return {};
   return ProductLine(*product, MoneyText(product->price), funds) + ". ";
@@ -82,12 +92,7 @@ std::string AreaLineText(const std::string& label, size_t spot_count, const std:
 }
 
 std::string FootprintText(const std::vector<TilePosition>& tiles) {
-  std::vector<TilePosition> distinct;
-  for (const TilePosition& tile : tiles) {
-    const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                  [&](const TilePosition& t) { return t.x == tile.x && t.y == tile.y; });
-    if (!seen) distinct.push_back(tile);
-  }
+  const std::vector<TilePosition> distinct = DistinctTiles(tiles);
   if (distinct.empty()) return {};
   int64_t min_x = distinct[0].x, max_x = distinct[0].x, min_y = distinct[0].y, max_y = distinct[0].y;
   for (const TilePosition& tile : distinct) {
@@ -106,8 +111,9 @@ std::vector<std::string> SpotListLines(const SpotListFacts& facts) {
   if (facts.has_spot) {
     lines.push_back(SpotLineText(facts.spot_index, facts.spot_count, facts.label));
     lines.insert(lines.end(), facts.spot_phrases.begin(), facts.spot_phrases.end());
+    // A thing of one tile says nothing of its size.
     const std::string footprint = FootprintText(facts.footprint);
-    if (!footprint.empty()) lines.push_back(footprint);
+    if (DistinctTiles(facts.footprint).size() > 1) lines.push_back(footprint);
     lines.push_back(FormatString(ModText(kMsgTile), facts.tile.x, facts.tile.y));
     lines.push_back(facts.use_tile_count == 1 ? std::string(ModText(kMsgUsed1Tile))
                                               : FormatString(ModText(kMsgUsedTiles), facts.use_tile_count));

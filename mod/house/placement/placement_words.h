@@ -32,6 +32,8 @@ std::string AreaLineText(const std::string& label, size_t spot_count, const std:
                          const std::string& spot_line);
 // "takes %1$d tiles: ..." over the distinct tiles; empty without tiles.
 std::string FootprintText(const std::vector<TilePosition>& tiles);
+// Each tile once, in the order first met.
+std::vector<TilePosition> DistinctTiles(const std::vector<TilePosition>& tiles);
 
 struct SpotListFacts {
   std::string product_line;  // empty: not a purchase, or no product

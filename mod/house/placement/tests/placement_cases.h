@@ -40,16 +40,21 @@ namespace placement_cases {
 using namespace reach_lots;
 
 constexpr uint64_t kStart = 7000000;
+
+// The speech protocol lines sent since the last ClearSent: each program has its own
+// speech writer.
+std::vector<std::string> SentLines();
+void ClearSent();
 constexpr int32_t kSomethingInTheWay = 12;
 
 // Facings: 0 west, 2 south, 4 east, 6 north. A portal faces away from its wall.
 //
-//   x 0 1 2 3 4 5 6 7 8 9 ...          the kitchen: x 2..5, y 2..5, a counter in its
-//   y2    K . . . | . W . .            north-west corner, a door at (3, 5) to the
-//   y3    . . . D | . . T .            garden and one at (5, 3) to the dining room:
-//   y4    . . . . | . c c .            x 6..9, y 2..5, a window at (7, 2), a table
-//   y5    . d . . | . . . .            and two chairs; Bob in the garden at (9, 8),
-//                                      the lot's entrance at (6, 11).
+//   x 0 1 2 3 4 5 6 7 8 9 ...          the kitchen: x 2..5, y 2..5, a counter and a
+//   y2    K . . . | . W . .            fridge in its western corners, a door at (3, 5)
+//   y3    . . . D | . . T .            to the garden and one at (5, 3) to the dining
+//   y4    . . . . | . c c .            room: x 6..9, y 2..5, a window at (7, 2), a
+//   y5    F d . . | . . . .            table and two chairs; Bob in the garden at
+//                                      (9, 8), the lot's entrance at (6, 11).
 inline DrawnLot ShopLot() {
   DrawnLot lot = OpenLot(12);
   WallAround(lot, 1, 2, 2, 5, 5);
@@ -57,6 +62,7 @@ inline DrawnLot ShopLot() {
   DrawnThing counter = Made(DrawnKind::kThing, "Counter", 2, 0x02);
   counter.room_flags = 0x01;
   lot.Add(counter, 2, 2, 1);
+  lot.Add(Made(DrawnKind::kThing, "Fridge", 2, 0x04), 2, 5, 1);
   lot.Add(Made(DrawnKind::kDoor, "Door", 6), 3, 5, 1);
   lot.Add(Made(DrawnKind::kDoor, "Door", 0), 5, 3, 1);
   lot.Add(Made(DrawnKind::kWindow, "Window", 2), 7, 2, 1);
@@ -73,6 +79,20 @@ inline DrawnLot ShopLot() {
   lot.Add(Made(DrawnKind::kEntrance, "Portal - Pedestrian", 0), 6, 11, 1);
   FindDrawnRooms(lot);
   return lot;
+}
+
+// The drawn walls made plain walls (pattern 3) rather than fences.
+inline void PlainWalls(const DrawnLot& drawn, FakeLot& lot) {
+  for (int32_t y = 0; y < drawn.size; ++y)
+    for (int32_t x = 0; x < drawn.size; ++x) {
+      const uint32_t mask = drawn.Floor(1).walls[drawn.Cell(x, y)];
+      if (mask == 0) continue;
+      FakeWalls walls;
+      walls.mask = mask;
+      for (int bit = 0; bit < 4; ++bit)
+        if ((mask & (1u << bit)) != 0) walls.patterns[bit] = 3;
+      lot.SetWalls(x, y, 1, walls);
+    }
 }
 
 inline PlacementSpot SpotAt(int32_t x, int32_t y, int32_t direction) {
@@ -100,12 +120,13 @@ class Placing : public ::testing::Test {
     drawn_ = ShopLot();
     lot_.emplace(game_, drawn_.size);
     PlaceDrawnLot(drawn_, *lot_, objects_, house_);
+    PlainWalls(drawn_, *lot_);
     catalog_ = buy_.NewCatalog(windows_.root());
     chair_ = shop_.AddProduct(catalog_, "Dining Chair", 80, {{9, 4}, {40, 0x01}, {39, 0x20}});
     lamp_ = shop_.AddProduct(catalog_, "Lamp", 30, {{9, 4}, {40, 0x80}});
     buy_.SetSimulator(0, 1000);
     buy_.SetPlacementErrors({{kSomethingInTheWay, "Something is in the way"}}, true);
-    ClearSpeechQueue();
+    ClearSent();
     LogCapture::Clear();
   }
   void TearDown() override {
@@ -113,7 +134,7 @@ class Placing : public ::testing::Test {
     ClearPlacementState();
     Timers() = PlacementTimers{};
     ForgetMovedFrom();
-    ClearSpeechQueue();
+    ClearSent();
   }
 
   int32_t Id(int32_t x, int32_t y) const { return IdAt(drawn_, x, y); }
@@ -122,11 +143,11 @@ class Placing : public ::testing::Test {
 
   // The spoken texts since the last call, and the cues played with them.
   std::vector<std::string> Spoken() {
-    const std::vector<std::string> lines = WaitingSpeechLines();
+    const std::vector<std::string> lines = SentLines();
     said_cues_.clear();
     for (const std::string& line : lines)
       if (line.rfind("play ", 0) == 0) said_cues_.push_back(line.substr(5, line.find(' ', 5) - 5));
-    ClearSpeechQueue();
+    ClearSent();
     return SaidTexts(lines);
   }
   std::vector<std::string> said_cues_;
@@ -310,18 +331,19 @@ TEST_F(Placing, ADoorWithItsBackToAWallIsCheckedAndAWindowGetsNoWords) {
   EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door"});
 }
 
-TEST_F(Placing, ADoorWhoseFarSideIsTakenWarnsWithTheThingInTheWay) {
+TEST_F(Placing, ADoorWhoseOtherSideIsTakenWarnsWithTheThingInTheWay) {
+  NewThing("Bench", 4, 6);
   FakeObjectSpec door;
   door.kind = FakeObjectKind::kPortal;
   door.definition = objects_.Definition({"Door", 0, {{9, 8}}});
   door.placed = false;
-  door.data = {{1, 4}, {8, 0x10}};
+  door.data = {{1, 6}, {8, 0x10}};
   buy_.Hold(objects_.Add(door));
   SetAreas({});
-  // In the dining room's west wall, opening east onto the chair's row.
-  FreeAt(6, 4, 4, Room(6, 4));
+  // In the kitchen's south wall, the bench in the garden right behind it.
+  FreeAt(4, 5, 6, Room(4, 5));
   PlaceHeldObject();
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door. Warning: Sims can't use this door, Chair is in the way"});
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door. Warning: Sims can't use this door, Bench is in the way"});
 }
 
 TEST_F(Placing, ARefusedDropIsSaidInTheGamesWordsAndTheObjectGoesBackOverItsSpot) {
@@ -728,23 +750,27 @@ TEST_F(Placing, AnAreaAllRefusedSaysWhyAndItsDetailsEndWithTheCounts) {
 TEST_F(Placing, ControlShiftPageUpGoesToTheFarthestThingFirstThenTheOneBefore) {
   StartChair();
   FreeAt(9, 5, 2, Room(9, 5));
-  // From (9, 5): chair (8, 4) 2, table (8, 3) and chair (7, 4) 5, counter (2, 2) 58.
+  // From (9, 5): chair (8, 4) 2, table (8, 3) and chair (7, 4) 5, fridge (2, 5) 49,
+  // counter (2, 2) 58.
   PlaceBesideNextThing(-1);
   std::vector<std::string> spoken = Spoken();
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_EQ(spoken[0].rfind("beside Counter: ", 0), 0u) << spoken[0];
   EXPECT_EQ(Details(), spoken);
   const std::vector<int32_t> things = Placement().things;
-  const int32_t later = std::max(Id(8, 3), Id(7, 4));
-  ASSERT_EQ(things.size(), 4u);
-  EXPECT_EQ(things[0], Id(8, 4));
-  EXPECT_EQ(things[2], later) << "equal distances by id";
-  EXPECT_EQ(things[3], Id(2, 2));
+  const std::vector<int32_t> expected = {Id(8, 4), std::min(Id(8, 3), Id(7, 4)), std::max(Id(8, 3), Id(7, 4)),
+                                         Id(2, 5), Id(2, 2)};
+  EXPECT_EQ(things, expected) << "nearest first, equal distances by id";
   PlaceBesideNextThing(-1);
   spoken = Spoken();
   ASSERT_EQ(spoken.size(), 1u);
-  EXPECT_EQ(spoken[0].rfind(later == Id(8, 3) ? "beside Table: " : "beside Chair: ", 0), 0u) << spoken[0];
+  EXPECT_EQ(spoken[0].rfind("beside Fridge: ", 0), 0u) << spoken[0];
   EXPECT_TRUE(Placement().free_mode);
+  PlaceBesideNextThing(1);
+  PlaceBesideNextThing(1);
+  spoken = Spoken();
+  ASSERT_EQ(spoken.size(), 2u);
+  EXPECT_EQ(spoken[1].rfind("beside Chair: ", 0), 0u) << "Page Down from the last goes round to the nearest";
 }
 
 TEST_F(Placing, AThingWithEverySideTakenStillGetsTheObjectOnItsFirstSide) {

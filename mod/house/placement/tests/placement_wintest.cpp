@@ -11,6 +11,9 @@
 
 namespace placement_cases {
 
+std::vector<std::string> SentLines() { return WaitingSpeechLines(); }
+void ClearSent() { ClearSpeechQueue(); }
+
 namespace {
 
 constexpr uint32_t kKeyDown = 0x0100;
@@ -69,6 +72,7 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   const DrawnLot drawn = ShopLot();
   FakeLot lot(game, drawn.size);
   PlaceDrawnLot(drawn, lot, objects, house);
+  PlainWalls(drawn, lot);
   FakeBuyMode buy(objects, windows);
   FakeShop shop(buy, objects, windows);
   shop.hand_over_next = true;
