@@ -34,7 +34,6 @@ namespace {
 // for this long, so the game's own swap of the purchase is not announced twice.
 constexpr uint64_t kForgottenMs = 400;
 constexpr uint64_t kNoObjectLogEveryMs = 5000;
-constexpr int32_t kSeatingBit = 0x01;
 
 PlacementTimers g_timers;
 
@@ -60,7 +59,7 @@ std::string StartOpening(uint32_t held) {
 // The words after a drop about how the object is used, read only when they will be said.
 void ReadUseFacts(uint32_t held, PlacedFacts& facts) {
   ObjectInfo info;
-  facts.seated = ReadObjectInfo(held, info) && (info.function_flags & kSeatingBit) != 0;
+  facts.seated = ReadObjectInfo(held, info) && (info.function_flags & kSeatingFlag) != 0;
   facts.use_text = facts.seated ? SeatPurpose(held) : SeatOfObject(held);
   if (facts.use_text.empty()) facts.reach = CheckPlacedReach(held);
 }
@@ -174,7 +173,7 @@ void AnnounceMoving(uint32_t held) {
     p.spot_index = 0;
     GoToSpot();
     const PlacementSpot* spot = CurrentSpot();
-    if (spot != nullptr && DistinctTiles(spot->footprint).size() > 1) start.footprint = FootprintText(spot->footprint);
+    if (spot != nullptr && DistinctTiles(spot->footprint).size() > 1) start.footprint = SpotFootprintText(*spot);
     start.area_line = DescribePlacementArea();
     SpeakWithSpotList(StartLine(start));
     return;
@@ -219,8 +218,8 @@ void PlaceHeldObject() {
   facts.portal = IsPortal(held);
   facts.door_in_wall = facts.portal && IsDoor(held) && direction >= 0 &&
                        (WallMaskAt(level, x, y) & BackWallBit(direction)) != 0;
-  // The game's own order for a drop; the cursor object is needed by the drop itself,
-  // which is one of the facts to check on the real game.
+  // Taken out before the drop as for every move; the drop itself still reads the
+  // cursor object, which only the real game can show to be safe.
   RemoveCursorObject();
   if (direction >= 0) TurnHeldObject(direction);
   const int32_t code = DropHeldObject(x, y);
