@@ -258,6 +258,24 @@ TEST_F(Placing, ThePlacementStartsWithTheProductLineAndTheBestSpot) {
   EXPECT_TRUE(Spoken().empty()) << "said once";
 }
 
+TEST_F(Placing, AThingOfTwoTilesSaysItsSizeWhenItsPlacementStarts) {
+  FakeObjectSpec spec;
+  spec.kind = FakeObjectKind::kMultiTile;
+  spec.definition = objects_.Definition({"Sofa", 0, {{9, 4}, {40, 0x01}}});
+  spec.placed = false;
+  const uint32_t lead = objects_.Add(spec);
+  const uint32_t part = objects_.Add(spec);
+  house_.SetPartOffset(lead, 0, 0);
+  house_.SetPartOffset(part, 1, 0);
+  objects_.ChainParts(lead, {lead, part});
+  buy_.Hold(lead);
+  buy_.SetRotationStep(lead, 2);
+  Tick(0);
+  const std::vector<std::string> spoken = Spoken();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0].rfind("moving Sofa, sells for $0. takes 2 tiles: ", 0), 0u) << spoken[0];
+}
+
 TEST_F(Placing, NothingFitsAnywhereOnTheFloor) {
   shop_.HandOver(lamp_.definition);
   buy_.default_fit = {false, kSomethingInTheWay};
