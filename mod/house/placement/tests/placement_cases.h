@@ -189,6 +189,15 @@ class Placing : public ::testing::Test {
     spec.y = y * 16 + 8;
     return objects_.Add(spec);
   }
+  // A door (flags 0x10) or window (0x08) not on the lot, facing north.
+  uint32_t NewPortal(const std::string& name, int16_t flags) {
+    FakeObjectSpec spec;
+    spec.kind = FakeObjectKind::kPortal;
+    spec.definition = objects_.Definition({name, 0, {{9, 8}}});
+    spec.placed = false;
+    spec.data = {{1, 6}, {8, flags}};
+    return objects_.Add(spec);
+  }
   void FreeAt(int32_t x, int32_t y, int32_t direction, int32_t room) {
     PlacementState& p = Placement();
     p.free_mode = true;
@@ -323,45 +332,27 @@ TEST_F(Placing, APurchaseThatFitsIsBoughtAndTheNextOneInHandIsStartedAtTheNextTi
 }
 
 TEST_F(Placing, ADoorWithItsBackToAWallIsCheckedAndAWindowGetsNoWords) {
-  FakeObjectSpec door;
-  door.kind = FakeObjectKind::kPortal;
-  door.definition = objects_.Definition({"Door", 0, {{9, 8}}});
-  door.placed = false;
-  door.data = {{1, 6}, {8, 0x10}};
-  buy_.Hold(objects_.Add(door));
-  SetAreas({});
-  FreeAt(4, 5, 6, Room(4, 5));
-  PlaceHeldObject();
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door. Sims can walk through it"});
-  FakeObjectSpec window = door;
-  window.definition = objects_.Definition({"Window", 0, {{9, 8}}});
-  window.data = {{1, 6}, {8, 0x08}};
-  buy_.Hold(objects_.Add(window));
-  SetAreas({});
-  FreeAt(4, 5, 6, Room(4, 5));
-  PlaceHeldObject();
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Window"});
-  // A door standing free in a room is no door in a wall: neither.
-  buy_.Hold(objects_.Add(door));
-  SetAreas({});
-  FreeAt(3, 3, 6, Room(3, 3));
-  PlaceHeldObject();
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door"});
-}
-
-TEST_F(Placing, ADoorWhoseOtherSideIsTakenWarnsWithTheThingInTheWay) {
-  NewThing("Bench", 4, 6);
-  FakeObjectSpec door;
-  door.kind = FakeObjectKind::kPortal;
-  door.definition = objects_.Definition({"Door", 0, {{9, 8}}});
-  door.placed = false;
-  door.data = {{1, 6}, {8, 0x10}};
-  buy_.Hold(objects_.Add(door));
-  SetAreas({});
-  // In the kitchen's south wall, the bench in the garden right behind it.
-  FreeAt(4, 5, 6, Room(4, 5));
-  PlaceHeldObject();
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"placed: Door. Warning: Sims can't use this door, Bench is in the way"});
+  NewThing("Bench", 5, 6);
+  struct Case {
+    const char* what;
+    const char* name;
+    int16_t flags;
+    TilePosition tile;
+    std::string line;
+  } cases[] = {
+      {"a door in the kitchen's south wall", "Door", 0x10, {4, 5}, "placed: Door. Sims can walk through it"},
+      {"a window there", "Window", 0x08, {4, 5}, "placed: Window"},
+      {"a door standing free in a room: no door in a wall", "Door", 0x10, {3, 3}, "placed: Door"},
+      {"a door with a bench right behind it", "Door", 0x10, {5, 5},
+       "placed: Door. Warning: Sims can't use this door, Bench is in the way"},
+  };
+  for (const Case& c : cases) {
+    buy_.Hold(NewPortal(c.name, c.flags));
+    SetAreas({});
+    FreeAt(c.tile.x, c.tile.y, 6, Room(c.tile.x, c.tile.y));
+    PlaceHeldObject();
+    EXPECT_EQ(Spoken(), std::vector<std::string>{c.line}) << c.what;
+  }
 }
 
 TEST_F(Placing, ARefusedDropIsSaidInTheGamesWordsAndTheObjectGoesBackOverItsSpot) {
@@ -487,12 +478,7 @@ TEST_F(Placing, TheWallsOfAFreePositionTheDoorWallAndWhatStandsThere) {
     FreeAt(c.x, c.y, c.direction, -1);
     EXPECT_EQ(DescribePlacement(true), c.text) << c.what;
   }
-  FakeObjectSpec door;
-  door.kind = FakeObjectKind::kPortal;
-  door.definition = objects_.Definition({"Door", 0, {{9, 8}}});
-  door.placed = false;
-  door.data = {{8, 0x10}};
-  buy_.Hold(objects_.Add(door));
+  buy_.Hold(NewPortal("Door", 0x10));
   FreeAt(4, 5, 6, -1);
   EXPECT_EQ(DescribePlacement(true),
             "fits, kitchen, walls to the south, facing north, in the south wall of kitchen, opening onto outside, "

@@ -24,20 +24,6 @@ void Press(uintptr_t key) {
   OfferMessage(kKeyUp, key);
 }
 
-// The spoken lines that hold the text; a line said after them all makes sure the
-// host has them.
-std::vector<std::string> SpokenWith(const std::wstring& folder, const std::string& text, int& markers) {
-  const std::string marker = "all said " + std::to_string(++markers);
-  Speak(marker, false);
-  EXPECT_TRUE(WaitForHostLog(folder, "Spoke: " + marker));
-  std::vector<std::string> lines;
-  for (const std::string& line : ReadHostLog(folder)) {
-    const size_t at = line.find("Spoke: ");
-    if (at != std::string::npos && line.find(text, at) != std::string::npos) lines.push_back(line.substr(at + 7));
-  }
-  return lines;
-}
-
 bool FocusWindow(uint32_t window) {
   ScreenModel& m = Navigator();
   for (size_t g = 0; g < m.groups.size(); ++g)
@@ -116,7 +102,7 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   int markers = 0;
 
   Press(VK_DOWN);
-  std::vector<std::string> said = SpokenWith(mod.path(), "Dining Chair", markers);
+  std::vector<std::string> said = HostSpokenWith(mod.path(), "Dining Chair", markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], "Dining Chair, button, $80");
 
@@ -124,12 +110,12 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   tick(30);
   EXPECT_TRUE(IsPlacingObject()) << "the press put the chair in hand";
   tick(30);
-  said = SpokenWith(mod.path(), "Dining Chair, $80. ", markers);
+  said = HostSpokenWith(mod.path(), "Dining Chair, $80. ", markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("Dining Chair, $80. outside, 3 spots. 1 of 3: ", 0), 0u) << said[0];
 
   Press(VK_NEXT);
-  said = SpokenWith(mod.path(), "2 of 3: ", markers);
+  said = HostSpokenWith(mod.path(), "2 of 3: ", markers);
   ASSERT_EQ(said.size(), 1u);
   const PlacementSpot second = *CurrentSpot();
 
@@ -139,13 +125,13 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   EXPECT_GE(CueLinesSince(log_mark, &cues), 2) << "the tile's cues and the fit";
   ASSERT_FALSE(cues.empty());
   EXPECT_EQ(cues.back(), "nofit");
-  said = SpokenWith(mod.path(), "tile " + std::to_string(second.x + 1) + ", " + std::to_string(second.y), markers);
+  said = HostSpokenWith(mod.path(), "tile " + std::to_string(second.x + 1) + ", " + std::to_string(second.y), markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("does not fit: ", 0), 0u) << said[0];
 
   Press(VK_NEXT);
   Press(VK_RETURN);
-  said = SpokenWith(mod.path(), "bought Dining Chair", markers);
+  said = HostSpokenWith(mod.path(), "bought Dining Chair", markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("bought Dining Chair. $1,000 left. ", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("another one in hand, Escape to stop"), std::string::npos) << said[0];
@@ -155,7 +141,7 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
 
   tick(30);
   Press(VK_ESCAPE);
-  said = SpokenWith(mod.path(), "purchase cancelled", markers);
+  said = HostSpokenWith(mod.path(), "purchase cancelled", markers);
   EXPECT_EQ(said.size(), 1u);
   EXPECT_FALSE(IsHoldingSomething());
   hooks.reset();
