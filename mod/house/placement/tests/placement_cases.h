@@ -22,6 +22,7 @@
 #include "log_capture.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
+#include "mod/core/hooks.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/game/lists/lot_browser.h"
@@ -108,6 +109,8 @@ class Placing : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.ok());
+    // The fakes stand in for the hooked functions only while no core has its hooks in.
+    ASSERT_FALSE(Hooks().hooked) << "an earlier case left a core started";
     game_.WriteSignatures();
     CheckSignatures(kFakeImageBase);
     hooks_.emplace();

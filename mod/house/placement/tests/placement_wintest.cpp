@@ -47,6 +47,7 @@ int CueLinesSince(size_t first, std::vector<std::string>* names) {
 }
 
 TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCancelled) {
+  ASSERT_FALSE(Hooks().hooked) << "an earlier case left a core started";
   FakeGame game;
   ASSERT_TRUE(game.ok());
   CapturedHost host;
@@ -87,9 +88,19 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   SetClockForTests(kStart);
   ClearPlacementState();
   Timers() = PlacementTimers{};
+  // The core is shut down and its hosts ended on every way out of the case.
+  struct StartedCore {
+    std::optional<FakeToolHooks> hooks;
+    ~StartedCore() {
+      hooks.reset();
+      KR_Shutdown();
+      EndStartedHosts();
+      ClearClockForTests();
+      ClearPlacementState();
+    }
+  } core;
   ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
-  std::optional<FakeToolHooks> hooks;
-  hooks.emplace();
+  core.hooks.emplace();
   uint64_t now = 0;
   auto tick = [&](uint64_t ms) {
     now += ms;
@@ -144,11 +155,6 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   said = HostSpokenWith(mod.path(), "purchase cancelled", markers);
   EXPECT_EQ(said.size(), 1u);
   EXPECT_FALSE(IsHoldingSomething());
-  hooks.reset();
-  KR_Shutdown();
-  EndStartedHosts();
-  ClearClockForTests();
-  ClearPlacementState();
 }
 
 }  // namespace
