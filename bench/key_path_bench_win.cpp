@@ -8,6 +8,7 @@
 // included, beside the search's own budget, and Page Down and Page Up alternating
 // through the spots it found.
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "mod/core/speech/speech_client.h"
 #include "mod/house/placement/placement.h"
 #include "mod/house/placement/placement_state.h"
+#include "mod/house/reach/spot_search.h"
 #include "mod/house/tools/move_tool.h"
 #include "mod/screens/navigation/navigator.h"
 
@@ -40,8 +42,9 @@ constexpr intptr_t kDownParam = 0x00500001;  // keyboard input: bit 25 clear
 constexpr intptr_t kUpParam = 0x00480001;
 
 // Key presses through the message export, from the call to its return; the texts
-// of the lines they queued are counted.
-std::vector<double> TimeKeys(int presses, uintptr_t first, uintptr_t second, size_t& queued) {
+// of the lines they queued are counted. What runs between presses is not timed.
+std::vector<double> TimeKeys(int presses, uintptr_t first, uintptr_t second, size_t& queued,
+                             const std::function<void()>& between = nullptr) {
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(presses));
   intptr_t result = 0;
@@ -53,6 +56,7 @@ std::vector<double> TimeKeys(int presses, uintptr_t first, uintptr_t second, siz
     KR_OnMessage(nullptr, kKeyUp, key, kUpParam, &result);
     queued += taken == 1 ? WaitingSpeechLines().size() : 0;
     ClearSpeechQueue();
+    if (between) between();
     ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
   }
   return ms;
@@ -82,20 +86,33 @@ bool PlacementKeys() {
   MutableCore().active = true;
 
   size_t spots = 0;
+  // The fake move tool keeps every call it gets and counts them on each: emptied
+  // before each run so that the list's growth is not measured.
   const double start = Measure("AnnounceMoving", 9, [&] {
+    buy.calls.clear();
     AnnounceMoving(HeldObject());
     ClearSpeechQueue();
     spots = 0;
     for (const PlacementArea& area : Placement().areas) spots += area.spots.size();
     return spots;
   }, 1);
-  std::printf("AnnounceMoving, 1 x 1 held, rotation step 2 (search included): median %.2f ms (the search's budget "
-              "50 ms); %zu areas, %zu spots\n",
-              start / 1e6, Placement().areas.size(), spots);
+  const double search = Measure("FindPlacementSpots", 9, [&] {
+    buy.calls.clear();
+    return FindPlacementSpots().size();
+  }, 1);
+  std::printf("AnnounceMoving, 1 x 1 held, rotation step 2: median %.2f ms; the search alone, measured after it, "
+              "%.2f ms (its budget 50 ms); %zu areas, %zu spots\n",
+              start / 1e6, search / 1e6, Placement().areas.size(), spots);
 
+  intptr_t result = 0;
+  KR_OnMessage(nullptr, kKeyDown, 0x22, kDownParam, &result);
+  KR_OnMessage(nullptr, kKeyUp, 0x22, kUpParam, &result);
+  const std::vector<std::string> said = WaitingSpeechLines();
+  std::printf("a Page Down queues: %s", said.empty() ? "nothing\n" : said.back().c_str());
+  ClearSpeechQueue();
   constexpr int kPresses = 400;
   size_t queued = 0;
-  std::vector<double> ms = TimeKeys(kPresses, 0x22, 0x21, queued);
+  std::vector<double> ms = TimeKeys(kPresses, 0x22, 0x21, queued, [&] { buy.calls.clear(); });
   const Spread spread = SortedSpread(ms);
   std::printf("KR_OnMessage Page Down/Page Up while placing, to the queued line: median %.3f ms, p99 %.3f ms "
               "(budget 5 ms median); lines queued: %zu of %d presses\n",
