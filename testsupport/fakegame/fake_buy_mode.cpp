@@ -89,9 +89,13 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
     record.hover = FakeAskHoveredPoint();
     if (method == "cMoveTool::MouseUp") record.portal = FakeAskPortal(self);
   }
-  const int occurrence = CallsOf(method);
-  for (const FakeMethodFault& f : faults)
-    if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();
+  // Counting a method's calls passes over every call: a search of thousands of fit
+  // tests counts only when a fault is asked for.
+  if (!faults.empty()) {
+    const int occurrence = CallsOf(method);
+    for (const FakeMethodFault& f : faults)
+      if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();
+  }
 
   const uint32_t cursor = game_.ReadU32(tool_ + 60);
   if (method == "cMoveTool::MouseMove") {
