@@ -160,7 +160,7 @@ void StepPlacementSpot(int32_t delta) {
     SpeakWithSpotList(DescribePlacementArea());
     return;
   }
-  CurrentSpot();
+  CurrentSpot();  // the stored index within the spots before the step
   const int64_t last = static_cast<int64_t>(area->spots.size()) - 1;
   p.spot_index = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.spot_index} + delta, 0, last));
   GoToSpot();
