@@ -93,9 +93,13 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
       release_portal_flag = game_.ReadU8(self + 119);
     }
   }
-  const int occurrence = CallsOf(method);
-  for (const FakeMethodFault& f : faults)
-    if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();
+  // Counting a method's calls passes over every call: a search of thousands of fit
+  // tests counts only when a fault is asked for.
+  if (!faults.empty()) {
+    const int occurrence = CallsOf(method);
+    for (const FakeMethodFault& f : faults)
+      if (f.method == method && f.occurrence == occurrence) FakeGame::Fault();
+  }
 
   const uint32_t cursor = game_.ReadU32(tool_ + 60);
   if (method == "cMoveTool::MouseMove") {
@@ -136,7 +140,9 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
   } else if (method == "cXObject::Turn" && turn_takes) {
     const uint16_t word = FacingWord(self);
     const uint32_t step = game_.ReadU32(self + 120) & 0xFFFF;
-    SetFacingWord(self, static_cast<uint16_t>((word & ~7u) | ((word + record.argument * step) & 7u)));
+    const uint32_t facing = (word + record.argument * step) & 7u;
+    if (refused_facings.count(static_cast<int32_t>(facing)) == 0)
+      SetFacingWord(self, static_cast<uint16_t>((word & ~7u) | facing));
   } else if (method == "cXObject::CanPlaceAt" || method == "cXMTObject::CanPlaceAt") {
     const int32_t* point = reinterpret_cast<const int32_t*>(call.args[0]);
     calls.back().x = point[0];
@@ -155,6 +161,10 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
       FakeGame::Fault();
     const auto it = error_texts_.find(static_cast<int32_t>(call.args[0]));
     return it == error_texts_.end() ? 0 : it->second;
+  }
+  if (after_call) {
+    const FakeToolCall done = calls.back();
+    after_call(done);
   }
   return 0;
 }

@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -73,12 +75,16 @@ class FakeBuyMode {
   int32_t pick_up_error = 0;         // written to the error code when it does not
   bool delete_takes = true;          // a portal release takes the portal off the lot
   bool turn_takes = true;            // cXObject::Turn turns the object
+  std::set<int32_t> refused_facings; // ... but not to these facings
   bool begin_makes_cursor = true;    // BeginPlacing puts the cursor in the tool
   bool mouse_left_on_move = false;   // the game calls MouseLeft during a mouse move
   int32_t current_level = 1;         // CurrentLevel's answer
   uint32_t release_mode = 0;         // the tool's mode (+52) during the last MouseUp
   uint8_t release_portal_flag = 0;   // and its byte +119 then
   std::vector<FakeMethodFault> faults;
+  // What a scripted game does besides, after the fake's own answer to a call (the
+  // calls that end without a value of their own: presses, keys, functions).
+  std::function<void(const FakeToolCall& call)> after_call;
 
   // The placement error strings; loaded: the string set is in place from the start,
   // else LoadPlacementErrors puts it there.

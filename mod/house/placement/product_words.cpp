@@ -40,9 +40,8 @@ std::vector<std::string> SkillPieces(const CatalogProduct& product) {
   return pieces;
 }
 
-bool CannotAfford(const CatalogProduct& product) {
-  int32_t funds = 0;
-  return ReadFamilyFunds(funds) && funds < product.price;
+bool CannotAfford(const CatalogProduct& product, const FundsFact& funds) {
+  return funds.known && funds.funds < product.price;
 }
 
 // The button's own text when it has one (the game's price label), else the price.
@@ -53,6 +52,16 @@ std::string PriceTextOf(uint32_t window, const CatalogProduct& product) {
 
 }  // namespace
 
+FundsFact ReadFunds() {
+  FundsFact fact;
+  int32_t funds = 0;
+  if (ReadFamilyFunds(funds)) {
+    fact.known = true;
+    fact.funds = funds;
+  }
+  return fact;
+}
+
 std::string ProductRatingsText(const CatalogProduct& product, bool all) {
   std::string text;
   const std::vector<std::string> ratings = RatingPieces(product);
@@ -61,16 +70,24 @@ std::string ProductRatingsText(const CatalogProduct& product, bool all) {
   return text;
 }
 
-std::string ProductPriceText(const CatalogProduct& product, const std::string& price_text) {
+std::string ProductPriceText(const CatalogProduct& product, const std::string& price_text, const FundsFact& funds) {
   std::string text = price_text;
-  if (CannotAfford(product)) text += std::string(", ") + ModText(kMsgCantAfford);
+  if (CannotAfford(product, funds)) text += std::string(", ") + ModText(kMsgCantAfford);
   const std::string ratings = ProductRatingsText(product, false);
   if (!ratings.empty()) text += ", " + ratings;
   return text;
 }
 
+std::string ProductPriceText(const CatalogProduct& product, const std::string& price_text) {
+  return ProductPriceText(product, price_text, ReadFunds());
+}
+
+std::string ProductLine(const CatalogProduct& product, const std::string& price_text, const FundsFact& funds) {
+  return product.name + ", " + ProductPriceText(product, price_text, funds);
+}
+
 std::string ProductLine(const CatalogProduct& product, const std::string& price_text) {
-  return product.name + ", " + ProductPriceText(product, price_text);
+  return ProductLine(product, price_text, ReadFunds());
 }
 
 std::string MeantForText(int32_t room_flags) {
@@ -80,21 +97,25 @@ std::string MeantForText(int32_t room_flags) {
   return kinds.empty() ? std::string() : FormatString(ModText(kMsgMeant), kinds);
 }
 
-std::string ProductButtonLine(uint32_t window) {
-  CatalogProduct product;
-  if (!ReadProductButton(window, product)) return WindowText(window) + ", " + ModText(kMsgButton);
+std::string ProductButtonLineOf(const CatalogProduct& product, bool selected, const std::string& price_text,
+                                const FundsFact& funds) {
   std::string line = product.name + ", " + ModText(kMsgButton);
-  if (IsWindowSelected(window)) line += std::string(", ") + ModText(kMsgSelected);
-  line += ", " + ProductPriceText(product, PriceTextOf(window, product));
+  if (selected) line += std::string(", ") + ModText(kMsgSelected);
+  line += ", " + ProductPriceText(product, price_text, funds);
   if (!product.description.empty()) line += ". " + product.description;
   return line;
 }
 
-std::vector<std::string> ProductDetails(uint32_t window) {
+std::string ProductButtonLine(uint32_t window) {
   CatalogProduct product;
-  if (!ReadProductButton(window, product)) return {WindowText(window)};
-  std::string first = product.name + ", " + PriceTextOf(window, product);
-  if (CannotAfford(product)) first += std::string(", ") + ModText(kMsgCantAfford);
+  if (!ReadProductButton(window, product)) return WindowText(window) + ", " + ModText(kMsgButton);
+  return ProductButtonLineOf(product, IsWindowSelected(window), PriceTextOf(window, product), ReadFunds());
+}
+
+std::vector<std::string> ProductDetailsOf(const CatalogProduct& product, const std::string& price_text,
+                                          const FundsFact& funds) {
+  std::string first = product.name + ", " + price_text;
+  if (CannotAfford(product, funds)) first += std::string(", ") + ModText(kMsgCantAfford);
   std::vector<std::string> lines{first};
   for (const std::string& rating : RatingPieces(product)) lines.push_back(rating);
   for (const std::string& skill : SkillPieces(product)) lines.push_back(skill);
@@ -102,4 +123,10 @@ std::vector<std::string> ProductDetails(uint32_t window) {
   if (!meant.empty()) lines.push_back(meant);
   for (const std::string& sentence : SplitSentences(product.description)) lines.push_back(sentence);
   return lines;
+}
+
+std::vector<std::string> ProductDetails(uint32_t window) {
+  CatalogProduct product;
+  if (!ReadProductButton(window, product)) return {WindowText(window)};
+  return ProductDetailsOf(product, PriceTextOf(window, product), ReadFunds());
 }

@@ -306,17 +306,26 @@ void MarkMoveToolPressing(uint32_t move_tool) {
 }
 
 int32_t CanPlaceHeldAt(int32_t tile_x, int32_t tile_y, int32_t level) {
+  return CanPlaceResolvedAt(ResolveHeldFitTest(), tile_x, tile_y, level);
+}
+
+HeldFitTest ResolveHeldFitTest() {
   const uint32_t held = HeldObject();
-  if (held == 0) return -1;
+  if (held == 0) return {};
   const uint32_t expected = IsA(held, "cXMTObject") ? kMultiTileCanPlaceAt : kObjectCanPlaceAt;
   const uint32_t found = VirtualSlotTarget(held, kCanPlaceSlot);
   if (found != GameAddress(expected) || !SignatureOk(expected)) {
     LogLine("buy: unexpected CanPlaceAt %p", AsPointer(found));
-    return -1;
+    return {};
   }
+  return {held, expected};
+}
+
+int32_t CanPlaceResolvedAt(const HeldFitTest& test, int32_t tile_x, int32_t tile_y, int32_t level) {
+  if (test.held == 0) return -1;
   SetGameToolErrorCode(0);
   uint8_t fits = 0;
-  const bool called = GuardedCanPlaceAt(held, expected, {16 * tile_x + 8, 16 * tile_y + 8}, level, fits);
+  const bool called = GuardedCanPlaceAt(test.held, test.function, {16 * tile_x + 8, 16 * tile_y + 8}, level, fits);
   return ReadFitAnswer(called, fits);
 }
 

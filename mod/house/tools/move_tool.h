@@ -48,6 +48,14 @@ void EndMoveToolOverrides();
 // The two byte writes before every press; nothing unless the object is a cMoveTool.
 void MarkMoveToolPressing(uint32_t move_tool);
 int32_t CanPlaceHeldAt(int32_t tile_x, int32_t tile_y, int32_t level);
+// The held object's placement test looked up once for many tries: the object and
+// the checked function its slot holds; held 0 when the test cannot be asked.
+struct HeldFitTest {
+  uint32_t held = 0;
+  uint32_t function = 0;  // game address
+};
+HeldFitTest ResolveHeldFitTest();
+int32_t CanPlaceResolvedAt(const HeldFitTest& test, int32_t tile_x, int32_t tile_y, int32_t level);
 int32_t CanPlaceHeldOnSlot(int32_t tile_x, int32_t tile_y, int32_t level, uint32_t other, int32_t slot_index);
 // Slot indexes of the other object that are free and of a kind the held object
 // goes on, in index order.
