@@ -37,16 +37,6 @@ const char* Text(int id) { return ModText(id); }
 
 void Say(const std::string& text) { Speak(text, false); }
 
-std::string JoinSentences(const std::vector<std::string>& pieces) {
-  std::string joined;
-  for (const std::string& piece : pieces) {
-    if (piece.empty()) continue;
-    if (!joined.empty()) joined += ". ";
-    joined += piece;
-  }
-  return joined;
-}
-
 // A done build's line, with what it cost when that was 1 or more.
 void RecordDone(const std::string& line, int32_t cost) {
   SayAndRecord(cost >= 1 ? line + ". " + FormatString(Text(kMsgCost), MoneyText(cost)) : line);
@@ -178,7 +168,7 @@ std::string WallCheckText(const WallCheckResult& r, bool is_room) {
     const bool inside_only = is_room && pieces.empty();
     pieces.push_back(FormatString(Text(inside_only ? kMsgNewRoomHasTiles : kMsgCutsOffTilesRest), r.cut_tiles));
   }
-  return JoinSentences(pieces);
+  return JoinNonEmpty(pieces, ". ");
 }
 
 std::string CheckNewWalls(const std::vector<WallEdge>& edges, bool is_room, WallCheckResult* result) {

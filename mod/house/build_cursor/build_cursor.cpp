@@ -38,16 +38,6 @@ const char* Text(int id) { return ModText(id); }
 
 void Say(const std::string& text) { Speak(text, false); }
 
-std::string JoinWith(const std::vector<std::string>& parts, const char* separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!joined.empty()) joined += separator;
-    joined += part;
-  }
-  return joined;
-}
-
 std::string FloorLine(int32_t level) { return FormatString(Text(kMsgFloor), level); }
 
 TilePosition Cursor() { return {g_cursor.x, g_cursor.y}; }
@@ -185,6 +175,16 @@ void FollowFloorPress(uint64_t now) {
 }  // namespace
 
 BuildCursorState& CursorState() { return g_cursor; }
+
+std::string JoinNonEmpty(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += separator;
+    joined += part;
+  }
+  return joined;
+}
 
 int32_t ClampCoordinate(int32_t value, int32_t maximum) {
   if (value < 1) value = 1;
@@ -346,7 +346,7 @@ std::string DescribeBuildPosition(bool room_changed, const std::string& previous
   AddTerrainPieces(pieces);
   pieces.push_back(FloorBelowText());
 
-  std::string text = JoinWith(pieces, ", ");
+  std::string text = JoinNonEmpty(pieces, ", ");
   const std::string preview = BuildPreview();
   if (!preview.empty()) text += (text.empty() ? "" : ". ") + preview;
   return text + (text.empty() ? "" : ". ") + FormatString(Text(kMsgTileXY), s.x, s.y);
@@ -587,7 +587,7 @@ void ToggleBuildStart() {
 void SayBuildCursorAll() {
   const std::vector<std::string> lines = BuildCursorDetails();
   SetDetails(lines);
-  Say(JoinWith(lines, ". "));
+  Say(JoinNonEmpty(lines, ". "));
 }
 
 void BuildCursorOff() {

@@ -63,6 +63,9 @@ constexpr uint64_t kFloorWaitMs = 500;
 
 bool StartBuildCursor(uint32_t product_button);
 
+// The parts that are not empty, with the separator between them.
+std::string JoinNonEmpty(const std::vector<std::string>& parts, const char* separator);
+
 // The geometry, plain.
 // Below 1 gives 1, above the maximum the maximum (also for an empty range).
 int32_t ClampCoordinate(int32_t value, int32_t maximum);

@@ -57,7 +57,6 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   FakeWallBuilder builder(tools, lot, &floors);
   builder.cost_per_section = 10;
   const uint32_t wall = catalog.Add("Wall", 10, [&tools] { tools.NewTool(tools.wall); });
-  GameModelNeighbours().neighbor_name_cached = [](int32_t) { return g_sim_name; };
 
   TempFolder mod;
   mod.Write(L"dev.txt", "");
@@ -114,7 +113,6 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
 
   KR_Shutdown();
   EndStartedHosts();
-  RestoreModelNeighbours();
   ResetBuildCursor();
   ClearClockForTests();
 }
