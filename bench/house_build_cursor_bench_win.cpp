@@ -3,6 +3,8 @@
 // with the real exception guard: a cursor step through the message export to its
 // queued line, a room jump, and the check of a 4 x 3 room's walls, each median
 // beside its budget. Then the room jump on a 256-tile lot, printed.
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -40,6 +42,25 @@ bool Report(const char* name, double median_ns, double budget_ns) {
   std::printf("  %-48s median %8.3f ms   budget %5.1f ms   %s\n", name, median_ns / 1e6, budget_ns / 1e6,
               ok ? "ok" : "OVER");
   return ok;
+}
+
+// This thread's processor time in milliseconds: on a machine shared with other
+// builds the wall-clock medians grow with the load, this does not.
+double ThreadCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// The mean processor time of `calls` calls.
+template <class F>
+void PrintCpu(const char* name, int calls, F&& body) {
+  const double before = ThreadCpuMs();
+  for (int i = 0; i < calls; ++i) g_bench_sink = g_bench_sink + static_cast<uint64_t>(body(i));
+  std::printf("  %-48s processor time %8.3f ms a call (mean of %d)\n", name, (ThreadCpuMs() - before) / calls, calls);
 }
 
 // Rooms a side apart on an open lot of `size` tiles, each 6 x 5 tiles.
@@ -93,47 +114,53 @@ int wmain() {
   ClearSpeechQueue();
 
   bool ok = true;
-  constexpr int kSteps = 400;
-  std::vector<double> ns;
-  size_t queued = 0;
   intptr_t result = 0;
-  for (int i = 0; i < kSteps; ++i) {
+  const auto step_key = [&result](int i) {
     const uintptr_t key = i % 2 == 0 ? kRight : kLeft;
     const auto start = std::chrono::steady_clock::now();
     KR_OnMessage(nullptr, kKeyDown, key, kDownParam, &result);
     const auto stop = std::chrono::steady_clock::now();
     KR_OnMessage(nullptr, kKeyUp, key, kUpParam, &result);
+    return std::chrono::duration<double, std::nano>(stop - start).count();
+  };
+  const auto jump = [](int i) {
+    JumpToRoom(i % 2 == 0 ? 1 : -1);
+    ClearSpeechQueue();
+    return CursorState().jump_index;
+  };
+  const auto check = [](int) { return CheckNewWalls(RectangleWallEdges(30, 44, 34, 47), true).size(); };
+
+  constexpr int kSteps = 400;
+  std::vector<double> ns;
+  size_t queued = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    ns.push_back(step_key(i));
     for (const std::string& line : WaitingSpeechLines()) queued += line.compare(0, 4, "say ") == 0 ? 1 : 0;
     ClearSpeechQueue();
-    ns.push_back(std::chrono::duration<double, std::nano>(stop - start).count());
   }
   const Spread step = SortedSpread(ns);
   std::printf("cursor step from KR_OnMessage to its queued line (%zu lines of %d steps), p99 %.3f ms\n", queued,
               kSteps, step.p99 / 1e6);
   ok &= Report("cursor step, 64x64, 300 things", step.median, 5e6);
+  PrintCpu("cursor step", kSteps, [&step_key](int i) {
+    step_key(i);
+    ClearSpeechQueue();
+    return 1;
+  });
 
-  ok &= Report("JumpToRoom, 64x64, 11 rooms", Measure("JumpToRoom 64x64", 40, [](int i) {
-                 JumpToRoom(i % 2 == 0 ? 1 : -1);
-                 ClearSpeechQueue();
-                 return CursorState().jump_index;
-               }, 5),
-               5e6);
+  ok &= Report("JumpToRoom, 64x64, 7 rooms", Measure("JumpToRoom 64x64", 40, jump, 5), 5e6);
+  PrintCpu("JumpToRoom, 64x64", 100, jump);
 
   CursorState().level = 1;
-  ok &= Report("CheckNewWalls, a 4x3 room in the yard", Measure("CheckNewWalls 4x3", 20, [] {
-                 return CheckNewWalls(RectangleWallEdges(30, 44, 34, 47), true).size();
-               }, 2),
-               10e6);
+  ok &= Report("CheckNewWalls, a 4x3 room in the yard", Measure("CheckNewWalls 4x3", 20, check, 2), 10e6);
+  PrintCpu("CheckNewWalls, 4x3", 40, check);
 
   lot.emplace(game, 256);
   PlaceDrawnLot(RoomsLot(256, 6), *lot, objects, house);
   CursorState().jump_index = -1;
-  const double big = Measure("JumpToRoom 256x256, 36 rooms", 10, [](int i) {
-    JumpToRoom(i % 2 == 0 ? 1 : -1);
-    ClearSpeechQueue();
-    return CursorState().jump_index;
-  }, 2);
+  const double big = Measure("JumpToRoom 256x256, 36 rooms", 10, jump, 2);
   std::printf("  %-48s median %8.3f ms   (no budget)\n", "JumpToRoom, 256x256, 36 rooms", big / 1e6);
+  PrintCpu("JumpToRoom, 256x256", 20, jump);
 
   MutableCore().active = false;
   ResetBuildCursor();

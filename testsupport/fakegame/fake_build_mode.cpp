@@ -141,5 +141,7 @@ void FakeWallBuilder::Bits(int32_t floor, int32_t x, int32_t y, uint32_t bits, b
   if (x < 0 || y < 0) return;
   FakeWalls walls = lot_.WallsOf(x, y, floor);
   walls.mask = remove ? walls.mask & ~bits : walls.mask | bits;
+  for (int side = 0; side < 4; ++side)
+    if ((bits & (1u << side)) != 0) walls.patterns[side] = remove ? 0 : pattern;
   lot_.SetWalls(x, y, floor, walls);
 }

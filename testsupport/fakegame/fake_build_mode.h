@@ -62,13 +62,15 @@ class FakeBuildCatalog {
 // parts; a diagonal marks the tiles it crosses with the game's further wall bit
 // 0x10; with Shift the four sides of the rectangle; with Control the straight
 // sections are taken away. Built sections are reported as their cost through
-// ShowBuildError (26) during the release.
+// ShowBuildError (26) during the release. Each side built gets the pattern in the
+// slot of its mask bit (0x01, 0x02, 0x04, 0x08).
 class FakeWallBuilder {
  public:
   FakeWallBuilder(FakeBuildTools& tools, FakeLot& lot, FakeViewFloors* view = nullptr);
   ~FakeWallBuilder();
 
   int32_t level = 1;  // without a view: the floor built on
+  uint16_t pattern = 1;  // the wall pattern of each side built (1: a plain wall)
   int32_t cost_per_section = 0;
   int32_t refusal = 0;  // not 0: the release reports this error and builds nothing
   int builds = 0;

@@ -34,6 +34,17 @@ int CountCueLines() {
 
 bool CueLogged(const std::string& name) { return LogCapture::Contains("Cue: play " + name + " "); }
 
+// The core and the hosts it started are ended however the case ends, so that a
+// failed step leaves no core running into the next case.
+struct StartedCore {
+  ~StartedCore() {
+    KR_Shutdown();
+    EndStartedHosts();
+    ResetBuildCursor();
+    ClearClockForTests();
+  }
+};
+
 TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGoesUpstairs) {
   FakeGame game;
   ASSERT_TRUE(game.ok());
@@ -69,6 +80,7 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   };
   SetClockForTests(kStart);
   ResetBuildCursor();
+  StartedCore started;
   ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
   FakeToolHooks hooks;
   tick_until(720);
@@ -110,11 +122,6 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   Press(VK_ESCAPE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: build cursor off"));
   EXPECT_FALSE(BuildCursorActive());
-
-  KR_Shutdown();
-  EndStartedHosts();
-  ResetBuildCursor();
-  ClearClockForTests();
 }
 
 }  // namespace
