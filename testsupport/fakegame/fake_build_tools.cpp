@@ -27,11 +27,13 @@ FakeToolCall& AppendToolCall(std::vector<FakeToolCall>& calls, const std::string
     record.third = static_cast<uint32_t>(call.args[2]);
     const uint8_t* event = reinterpret_cast<const uint8_t*>(call.args[3]);
     record.event.assign(event, event + 48);
+    // Only gestures hold keys; asking for them costs a round trip to the system
+    // under Wine, which thousands of fit tests would pay.
+    record.shift = FakeShiftDown();
+    record.ctrl = FakeCtrlDown();
   } else if (call.count > 0) {
     record.argument = static_cast<uint32_t>(call.args[0]);
   }
-  record.shift = FakeShiftDown();
-  record.ctrl = FakeCtrlDown();
   return record;
 }
 

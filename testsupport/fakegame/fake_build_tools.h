@@ -35,8 +35,8 @@ struct FakeToolCall {
 };
 
 // A call appended to the list, with what a tool method's call carries: view point,
-// third value and event when mouse, else its first argument; the Shift and
-// Control answers then. It goes in the list before anything else is done, since a
+// third value, event and the Shift and Control answers then when mouse, else its
+// first argument. It goes in the list before anything else is done, since a
 // fake that faults skips every destructor of its frame.
 FakeToolCall& AppendToolCall(std::vector<FakeToolCall>& calls, const std::string& method, const GameCall& call,
                              bool mouse);

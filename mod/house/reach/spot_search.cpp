@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 #include "mod/core/clock.h"
@@ -171,6 +172,7 @@ class Search {
   void Restore();
   void TouchedRecords(const std::vector<TilePosition>& footprint);
   void Score(PlacementSpot& spot) const;
+  void SortSpots(std::vector<PlacementSpot>& spots) const;
   void Finish();
   bool ReadsOutside(int32_t room) const;
   bool ReadsIndoors(int32_t room) const;
@@ -184,6 +186,13 @@ class Search {
   int32_t origin_room_ = -1;
 
   FloodTree base_;
+  // Fixed for the search, per cell: walkable with nothing masked, the straight
+  // neighbours inside the lot and the steps toward them that may be taken (bit k for
+  // kStraightDirections[k]), and the cell offsets of those neighbours.
+  std::vector<uint8_t> walkable_;
+  std::vector<uint8_t> inside_;
+  std::vector<uint8_t> steps_out_;
+  int32_t offsets_[4] = {};
   // A try: the mask, the cells reached through it (cut), those reached again, and
   // the flood after the try (the base flood less the lost cells).
   std::vector<uint8_t> mask_;
@@ -261,12 +270,30 @@ std::vector<PlacementArea> Search::Run() {
 }
 
 void Search::BaseFlood() {
-  const size_t cells = static_cast<size_t>(grid_.size) * static_cast<size_t>(grid_.size);
+  const int32_t size = grid_.size;
+  const size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size);
   mask_.assign(cells, 0);
   base_ = FloodWithTree(grid_, mask_);
   after_ = base_.reached;
   in_cut_.assign(cells, 0);
   again_.assign(cells, 0);
+  walkable_.assign(cells, 0);
+  inside_.assign(cells, 0);
+  steps_out_.assign(cells, 0);
+  const int32_t offsets[4] = {-1, size, 1, -size};
+  std::copy(std::begin(offsets), std::end(offsets), offsets_);
+  for (int32_t y = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x) {
+      const size_t cell = static_cast<size_t>(CellOf(grid_, x, y));
+      walkable_[cell] = IsWalkableCell(grid_, x, y, mask_) ? 1 : 0;
+      for (int32_t k = 0; k < 4; ++k) {
+        const TilePosition next = StepInDirection(x, y, kStraightDirections[k]);
+        if (!InGrid(grid_, next.x, next.y)) continue;
+        inside_[cell] = static_cast<uint8_t>(inside_[cell] | 1 << k);
+        if (CanCross(grid_, x, y, next.x, next.y)) steps_out_[cell] = static_cast<uint8_t>(steps_out_[cell] | 1 << k);
+      }
+    }
+  }
 }
 
 void Search::MakeRecords() {
@@ -437,36 +464,34 @@ void Search::CutOff() {
       stack_.push_back(child);
     }
   }
+  // A cut cell is reached again from a neighbour the try left reached, or from one
+  // reached again; the neighbour toward k steps back through direction k ^ 2.
   queue_.clear();
   for (const int32_t cell : cut_) {
-    if (mask_[static_cast<size_t>(cell)] != 0) continue;
+    const size_t at = static_cast<size_t>(cell);
+    if (mask_[at] != 0) continue;
     ++visits;
-    const int32_t x = cell % grid_.size;
-    const int32_t y = cell / grid_.size;
-    if (!IsWalkableCell(grid_, x, y, mask_)) continue;
-    for (const int32_t direction : kStraightDirections) {
-      const TilePosition from = StepInDirection(x, y, direction);
-      if (!InGrid(grid_, from.x, from.y)) continue;
-      const size_t at = static_cast<size_t>(CellOf(grid_, from.x, from.y));
-      if (base_.reached[at] == 0 || in_cut_[at] != 0 || !CanCross(grid_, from.x, from.y, x, y)) continue;
-      again_[static_cast<size_t>(cell)] = 1;
+    if (walkable_[at] == 0) continue;
+    for (int32_t k = 0; k < 4; ++k) {
+      if (((inside_[at] >> k) & 1) == 0) continue;
+      const size_t from = static_cast<size_t>(cell + offsets_[k]);
+      if (base_.reached[from] == 0 || in_cut_[from] != 0 || ((steps_out_[from] >> (k ^ 2)) & 1) == 0) continue;
+      again_[at] = 1;
       queue_.push_back(cell);
       break;
     }
   }
   for (size_t i = 0; i < queue_.size(); ++i) {
     ++visits;
-    const int32_t x = queue_[i] % grid_.size;
-    const int32_t y = queue_[i] / grid_.size;
-    for (const int32_t direction : kStraightDirections) {
-      const TilePosition next = StepInDirection(x, y, direction);
-      if (!InGrid(grid_, next.x, next.y)) continue;
-      const size_t at = static_cast<size_t>(CellOf(grid_, next.x, next.y));
-      if (in_cut_[at] == 0 || again_[at] != 0 || !IsWalkableCell(grid_, next.x, next.y, mask_) ||
-          !CanCross(grid_, x, y, next.x, next.y))
-        continue;
+    const int32_t cell = queue_[i];
+    const uint8_t out = steps_out_[static_cast<size_t>(cell)];
+    for (int32_t k = 0; k < 4; ++k) {
+      if (((out >> k) & 1) == 0) continue;
+      const int32_t next = cell + offsets_[k];
+      const size_t at = static_cast<size_t>(next);
+      if (in_cut_[at] == 0 || again_[at] != 0 || walkable_[at] == 0 || mask_[at] != 0) continue;
       again_[at] = 1;
-      queue_.push_back(static_cast<int32_t>(at));
+      queue_.push_back(next);
     }
   }
   lost_.clear();
@@ -623,6 +648,25 @@ void Search::Score(PlacementSpot& spot) const {
   spot.score = score;
 }
 
+// In SpotOrder's order, each spot's distance worked out once.
+void Search::SortSpots(std::vector<PlacementSpot>& spots) const {
+  struct Key {
+    int32_t score;
+    double distance;
+    size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(spots.size());
+  for (size_t i = 0; i < spots.size(); ++i) keys.push_back({spots[i].score, SpotDistance(spots[i], reference_), i});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.score != b.score ? a.score > b.score : a.distance < b.distance;
+  });
+  std::vector<PlacementSpot> sorted;
+  sorted.reserve(spots.size());
+  for (const Key& key : keys) sorted.push_back(std::move(spots[key.index]));
+  spots = std::move(sorted);
+}
+
 void Search::Finish() {
   const HeldFacts& held = facts_.held;
   std::string tallied;
@@ -632,9 +676,7 @@ void Search::Finish() {
     for (const auto& [code, count] : tallies_[a])
       tallied += " room " + std::to_string(area.room) + " reason " + std::to_string(code) + " x" +
                  std::to_string(count) + ";";
-    std::stable_sort(area.spots.begin(), area.spots.end(), [this](const PlacementSpot& a, const PlacementSpot& b) {
-      return SpotOrder(a, b, reference_);
-    });
+    SortSpots(area.spots);
     if (held.portal) {
       area.preferred = held.door ? !area.spots.empty() && area.spots.front().first_door != 0 : ReadsIndoors(area.room);
       continue;

@@ -21,15 +21,25 @@ void PressPageDown() {
   OfferMessage(kKeyUp, VK_NEXT);
 }
 
-// The lines the speech host spoke that hold the text; a line said after them all
-// makes sure the host has them.
+// The core and its speech host are stopped however the test ends, so that a failed
+// step leaves nothing running for the tests after it.
+struct StartedCore {
+  ~StartedCore() {
+    KR_Shutdown();
+    EndStartedHosts();
+    ClearClockForTests();
+  }
+};
+
+// The lines the speech host spoke that hold the text (a group's line names its first
+// thing after the group); a line said after them all makes sure the host has them.
 std::vector<std::string> SpokenWith(const std::wstring& folder, const std::string& text, int& markers) {
   const std::string marker = "all said " + std::to_string(++markers);
   Speak(marker, false);
   EXPECT_TRUE(WaitForHostLog(folder, "Spoke: " + marker));
   std::vector<std::string> lines;
   for (const std::string& line : ReadHostLog(folder))
-    if (line.find("Spoke: " + text) != std::string::npos) lines.push_back(line);
+    if (line.rfind("Spoke: ", 0) == 0 && line.find(text) != std::string::npos) lines.push_back(line);
   return lines;
 }
 
@@ -57,6 +67,7 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
 
   TempFolder mod;
   SetClockForTests(kStart);
+  StartedCore started;
   ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
   for (const uint64_t t : {0, 360, 720}) {
     SetClockForTests(kStart + t);
@@ -66,7 +77,7 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
   PressPageDown();
   std::vector<std::string> chair = SpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 1u);
-  EXPECT_NE(chair[0].find("Spoke: Chair, no Sim can reach it"), std::string::npos) << chair[0];
+  EXPECT_NE(chair[0].find("Chair, no Sim can reach it"), std::string::npos) << chair[0];
 
   // A door in the room's south wall, facing out.
   FakeObjectSpec door;
@@ -89,9 +100,6 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
   chair = SpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 3u);
   EXPECT_EQ(chair[2].find("no Sim can reach it"), std::string::npos) << chair[2];
-  KR_Shutdown();
-  EndStartedHosts();
-  ClearClockForTests();
 }
 
 }  // namespace

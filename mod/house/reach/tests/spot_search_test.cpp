@@ -94,6 +94,19 @@ TEST(SpotSearch, AFacingThatCannotBeTakenIsSkippedAndTheFacingStillTurnedBack) {
   EXPECT_TRUE(LogCapture::Has("placement: cannot turn back to 0"));
 }
 
+TEST(SpotSearch, AFloorWithoutRoomsFindsNothingAndStillTurnsTheFacingBack) {
+  // Upstairs has no floor, so no tile of it belongs to a room.
+  const DrawnLot lot = OpenLot(8, true);
+  FitGame game;
+  game.facing = 3;
+  const std::vector<PlacementArea> areas = Search(SearchFactsOf(lot, 2, Held(3, 2)), game);
+  EXPECT_TRUE(areas.empty());
+  EXPECT_TRUE(game.asked.empty());
+  ASSERT_FALSE(game.turns.empty());
+  EXPECT_EQ(game.turns.back(), 3);
+  EXPECT_EQ(game.facing, 3);
+}
+
 // A pocket of `pocket` tiles along the north row, closed but for its mouth east of
 // it; the mouth has a wall on its east side.
 DrawnLot Pocket(int32_t pocket) {
