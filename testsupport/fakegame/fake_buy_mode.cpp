@@ -87,7 +87,11 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
   FakeToolCall& record = AppendToolCall(calls, method, call, mouse);
   if (mouse) {
     record.hover = FakeAskHoveredPoint();
-    if (method == "cMoveTool::MouseUp") record.portal = FakeAskPortal(self);
+    if (method == "cMoveTool::MouseUp") {
+      record.portal = FakeAskPortal(self);
+      release_mode = game_.ReadU32(self + 52);
+      release_portal_flag = game_.ReadU8(self + 119);
+    }
   }
   const int occurrence = CallsOf(method);
   for (const FakeMethodFault& f : faults)
@@ -116,8 +120,7 @@ uint32_t FakeBuyMode::Record(const std::string& method, const GameCall& call, bo
         Refuse(pick_up_error);
     }
   } else if (method == "cMoveTool::MouseUp") {
-    const uint32_t mode = game_.ReadU32(self + 52);
-    if ((mode == 3 || mode == 4) && game_.ReadU8(self + 119) == 1) {
+    if ((release_mode == 3 || release_mode == 4) && release_portal_flag == 1) {
       const uint32_t portal = ObjectWithId(record.portal);
       if (delete_takes && portal != 0) game_.WriteU32(portal + 252, 0xFFFFu);
     } else if (cursor != 0 && (game_.ReadU32(cursor + 436) & 0xFFFF) != 0) {

@@ -78,6 +78,8 @@ class FakeBuyMode {
   bool begin_makes_cursor = true;    // BeginPlacing puts the cursor in the tool
   bool mouse_left_on_move = false;   // the game calls MouseLeft during a mouse move
   int32_t current_level = 1;         // CurrentLevel's answer
+  uint32_t release_mode = 0;         // the tool's mode (+52) during the last MouseUp
+  uint8_t release_portal_flag = 0;   // and its byte +119 then
   std::vector<FakeMethodFault> faults;
 
   // The placement error strings; loaded: the string set is in place from the start,

@@ -59,21 +59,17 @@ CameraFollowState g_camera;
 // Some shown control panel of the screen holds a shown child of one of the classes.
 template <size_t N>
 bool ShownPanelHolds(uint32_t screen, const char* const (&classes)[N]) {
-  // Walked in place: the house report on arrival asks this on every tick of a lot.
-  return FirstChildWhere(
-             screen,
-             [](uint32_t panel, const void* wanted) {
-               if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) return false;
-               return FirstChildWhere(
-                          panel,
-                          [](uint32_t child, const void* names) {
-                            for (const char* name : *static_cast<const char* const(*)[N]>(names))
-                              if (IsA(child, name) && WindowVisible(child)) return true;
-                            return false;
-                          },
-                          wanted) != 0;
-             },
-             &classes) != 0;
+  TreeWalk walk;
+  ChildCursor panels = OpenChildren(screen);
+  for (uint32_t panel = NextNewChild(walk, panels); panel != 0; panel = NextNewChild(walk, panels)) {
+    if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) continue;
+    ChildCursor children = OpenChildren(panel);
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children)) {
+      for (const char* name : classes)
+        if (IsA(child, name) && WindowVisible(child)) return true;
+    }
+  }
+  return false;
 }
 
 bool IsOneOfButtons(uint32_t window, uint32_t first, uint32_t last) {
@@ -146,9 +142,12 @@ bool IsBuildPanelShown(uint32_t screen) {
 
 uint32_t FindPeoplePanel(uint32_t screen) {
   if (!IsA(screen, kLiveViewClass)) return 0;
-  for (uint32_t panel : WindowChildren(screen)) {
+  TreeWalk walk;
+  ChildCursor panels = OpenChildren(screen);
+  for (uint32_t panel = NextNewChild(walk, panels); panel != 0; panel = NextNewChild(walk, panels)) {
     if (!IsA(panel, kControlPanelClass)) continue;
-    for (uint32_t child : WindowChildren(panel))
+    ChildCursor children = OpenChildren(panel);
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children))
       if (IsA(child, kPeopleClass)) return child;
   }
   return 0;

@@ -83,6 +83,7 @@ TEST(CursorSoundsEndToEnd, ControlShiftSTwiceThroughTheMessageExportAndABuildCos
   // A build tool's cost reported by the game during a press reaches the build
   // result through the installed ShowBuildError hook.
   {
+    ASSERT_EQ(game.ReadU8(FakeGame::Rebase(0x56F7F0)), 0xE9) << "ShowBuildError's entry carries the hook";
     FakeToolHooks hooks;
     FakeBuildTools tools(objects);
     tools.NewTool(tools.pool);

@@ -388,15 +388,21 @@ TEST_F(HookedTools, RemovingADoorOrWindowPressesWithControlOverItAndRestoresTheT
   spec.y = 16 * 9 + 12;
   spec.data = {{8, 0x10}};  // a door
   const uint32_t door = objects_.Add(spec);
-  const int32_t id = static_cast<int16_t>(game_.ReadU32(door + 240) & 0xFFFF);
+  spec.data = {{8, 0x14}};  // the door bits and 0x04: a window
+  const uint32_t window = objects_.Add(spec);
   struct Case {
     const char* what;
+    uint32_t portal;
     bool faults;
     bool takes;
     bool gone;
-  } cases[] = {{"the press faults", true, true, false}, {"the game keeps it", false, false, false},
-               {"gone", false, true, true}};
+    uint32_t mode;  // during the press
+  } cases[] = {{"the press faults", door, true, true, false, 3},
+               {"the game keeps it", door, false, false, false, 3},
+               {"gone", door, false, true, true, 3},
+               {"a window gone", window, false, true, true, 4}};
   for (const Case& c : cases) {
+    const int32_t id = static_cast<int16_t>(game_.ReadU32(c.portal + 240) & 0xFFFF);
     game_.WriteU32(buy.tool() + 52, 1);
     game_.WriteU8(buy.tool() + 119, 0);
     buy.faults = c.faults ? std::vector<FakeMethodFault>{{"cMoveTool::MouseUp", buy.CallsOf("cMoveTool::MouseUp") + 1}}
@@ -404,7 +410,7 @@ TEST_F(HookedTools, RemovingADoorOrWindowPressesWithControlOverItAndRestoresTheT
     buy.delete_takes = c.takes;
     buy.calls.clear();
     LogCapture::Clear();
-    EXPECT_EQ(DeleteDoorOrWindow(door), c.gone) << c.what;
+    EXPECT_EQ(DeleteDoorOrWindow(c.portal), c.gone) << c.what;
     ASSERT_EQ(buy.Methods(), std::vector<std::string>{"cMoveTool::MouseUp"}) << c.what;
     const FakeToolCall& up = buy.calls[0];
     EXPECT_EQ(up.x, 88) << c.what;
@@ -414,10 +420,12 @@ TEST_F(HookedTools, RemovingADoorOrWindowPressesWithControlOverItAndRestoresTheT
     EXPECT_EQ(up.portal, id) << c.what;
     EXPECT_EQ(up.hover.x, 88) << c.what;
     EXPECT_EQ(up.hover.y, 152) << c.what;
+    EXPECT_EQ(buy.release_mode, c.mode) << c.what;
+    EXPECT_EQ(buy.release_portal_flag, 1) << c.what;
     EXPECT_EQ(game_.ReadU32(buy.tool() + 52), 1u) << c.what << ": the mode restored";
     EXPECT_EQ(game_.ReadU8(buy.tool() + 119), 0) << c.what;
     EXPECT_FALSE(FakeShiftDown() || FakeCtrlDown()) << c.what;
-    EXPECT_EQ(FakeAskPortal(door), hooks_->game_portal) << c.what;
+    EXPECT_EQ(FakeAskPortal(c.portal), hooks_->game_portal) << c.what;
     EXPECT_EQ(FakeAskHoveredPoint().x, hooks_->game_x) << c.what;
     EXPECT_EQ(Lines(), std::vector<std::string>{"buy: remove door or window " + std::to_string(id) + ": " +
                                                 (c.gone ? "gone" : "still there")})

@@ -28,6 +28,14 @@ void InstallGameHooks(FakeGame& game, HostRecord& record) {
   record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
   ASSERT_EQ(KR_Init(&record), 1);
   ASSERT_TRUE(Hooks().hooked && IsScreenToWorldHooked());
+  // The fakes fall back to the detours when an entry is not patched, so each entry
+  // they call must carry the hook's jump for these cases to go through it.
+  struct Entry {
+    const char* name;
+    uint32_t game_address;
+  } entries[] = {{"ScreenToWorld", 0x5E00E0}, {"PickPortal", 0x5E00C0}, {"MouseLeft", 0x56EA50},
+                 {"ShowBuildError", 0x56F7F0}};
+  for (const Entry& e : entries) ASSERT_EQ(game.ReadU8(FakeGame::Rebase(e.game_address)), 0xE9) << e.name;
 }
 
 void RemoveGameHooks() {
