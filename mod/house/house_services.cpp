@@ -6,8 +6,6 @@
 
 bool BuildCursorActive() { return false; }
 bool BuildCursorPosition(int32_t&, int32_t&, int32_t&) { return false; }
-bool MapActive() { return false; }
-bool MapCursor(int32_t&, int32_t&, int32_t&) { return false; }
 bool IsPlacingObject() { return false; }
 bool IsTerrainCursor() { return false; }
 bool IsPoolCursor() { return false; }
@@ -16,10 +14,8 @@ bool IsFloorCursor() { return false; }
 
 void PlacementTick() {}
 void BuildCursorTick() {}
-void EndMapIfLeft() {}
 void ResetPlacement() {}
 void ResetBuildCursor() {}
-void ResetMap() {}
 
 void HoldPlacementFor(uint32_t) {}
 void PickUpForMove() {}
@@ -47,14 +43,3 @@ void ToggleBuildStart() {}
 void BuildCursorToSim() {}
 void BuildReadyMadeRoom() {}
 void SayBuildCursorAll() {}
-
-void MoveMapCursor(int32_t, int32_t, int32_t) {}
-void MapEnter() {}
-void MapWalkHere() {}
-void MapOff() {}
-void MapHome() {}
-void SayMapTileAll() {}
-void MapChangeFloor(int32_t) {}
-void CycleMapFilter(int32_t) {}
-void MapFollowFocus() {}
-void ToggleMap() {}
