@@ -264,6 +264,8 @@ void FakeObjects::SetStrings(uint32_t definition, uint32_t set_id, uint32_t tag,
 
 void FakeObjects::SetNeighborId(uint32_t person, int32_t id) { neighbor_ids_[person] = id; }
 
+void FakeObjects::SetAge(uint32_t person, uint16_t age) { game_.WriteU16(person + 1540, age); }
+
 uint32_t FakeObjects::NewTreeTable(const std::vector<FakeInteraction>& entries) {
   const uint32_t array = entries.empty() ? 0 : game_.Alloc(4 * static_cast<uint32_t>(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {

@@ -15,7 +15,9 @@ constexpr uint32_t kShowBuildError = 0x56F7F0;
 constexpr int32_t kShift = 0x10;
 constexpr int32_t kControl = 0x11;
 constexpr uint32_t kMoveToolPlacing = 151;
+#if defined(_WIN32)
 constexpr uint8_t kJumpOpcode = 0xE9;
+#endif
 
 FakeToolHooks* g_hooks_fake = nullptr;
 

@@ -82,15 +82,17 @@ bool IsOneOfButtons(uint32_t window, uint32_t first, uint32_t last) {
 
 }  // namespace
 
-uint32_t FindViewControl(uint32_t window) {
-  for (uint32_t child : WindowChildren(window))
-    if (IsA(child, kViewControlClass)) return child;
-  return 0;
-}
+uint32_t FindViewControl(uint32_t window) { return FirstChildOfClass(window, kViewControlClass, false); }
 
 std::string ViewControlText(uint32_t window) {
   if (!IsA(window, kViewControlClass)) return {};
   return ReadGameStringUtf8(window + kViewControlText);
+}
+
+bool ViewControlRawText(uint32_t window, std::string& out) {
+  if (IsA(window, kViewControlClass)) return ReadGameStringInto(window + kViewControlText, out);
+  out.clear();
+  return false;
 }
 
 uint32_t ViewControlButtonAt(uint32_t view_control, uint32_t offset) {
