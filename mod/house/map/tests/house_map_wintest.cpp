@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kKeyDown = 0x0100;
 constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kSysKeyDown = 0x0104;
 constexpr uint64_t kStart = 7000000;
 
 // A key with Control held or not, as the game window receives it.
@@ -109,6 +110,15 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].rfind("Spoke: living room, 4 by 3, 12 tiles, from 5, 2 to 8, 4.", 0), 0u)
       << "the map's room, not the Sim's: " << heard[0];
+
+  // Alt with an arrow arrives as a system key and goes through the wall.
+  EXPECT_EQ(OfferMessage(kSysKeyDown, VK_UP), 1);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{
+                         "Spoke: nothing to use here, leaving living room, 12 tiles, entering outside. tile 5, 1",
+                         "Cue: play floor_grass 0.00 1.00 0.80 0",
+                         "Cue: play room 0.00 1.00 0.64 0",
+                         "Cue: play wall 0.00 0.82 0.80 70",
+                     }));
 
   Press(VK_ESCAPE);
   EXPECT_EQ(Heard(), std::vector<std::string>{"Spoke: map off"});
