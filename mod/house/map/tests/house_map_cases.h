@@ -488,6 +488,18 @@ TEST_F(HouseMapTest, ANewLotEndsTheMapSilentlyWithItsLogLine) {
   EXPECT_TRUE(Said().empty());
   EXPECT_TRUE(LogCapture::Has("map: ended (view or tool changed)"));
 
+  // A lot whose size reads under three tiles: the arrows say so, the tick ends it.
+  ToggleMap();
+  ASSERT_TRUE(MapActive());
+  lot_->SetStoredSize(2);
+  ClearSent();
+  MoveMapCursor(1, 0, 0);
+  EXPECT_EQ(Said(), std::vector<std::string>{"not on a lot"});
+  EXPECT_TRUE(Cues().empty());
+  EndMapIfLeft();
+  EXPECT_FALSE(MapActive());
+  lot_->SetStoredSize(12);
+
   ToggleMap();
   ASSERT_TRUE(MapActive());
   LogCapture::Clear();
