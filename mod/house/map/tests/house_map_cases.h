@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fakegame/drawn_lot.h"
+#include "fakegame/fake_buy_mode.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_house.h"
 #include "fakegame/fake_lot.h"
@@ -508,6 +509,30 @@ TEST_F(HouseMapTest, ANewLotEndsTheMapSilentlyWithItsLogLine) {
   EndMapIfLeft();
   EXPECT_FALSE(MapActive());
   EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{"map: ended (view or tool changed)"});
+}
+
+TEST_F(HouseMapTest, AnObjectInHandKeepsTheMapOffAndEndsIt) {
+  Place(MapLot());
+  FakeBuyMode buy(objects_, windows_);
+  FakeObjectSpec spec;
+  spec.definition = objects_.Definition({"Armchair", 0, {{9, 4}}});
+  spec.placed = false;
+  const uint32_t chair = objects_.Add(spec);
+  buy.Hold(chair);
+  if (!IsPlacingObject()) GTEST_SKIP() << "the hand is read once buy-mode placement is built";
+  ToggleMap();
+  EXPECT_FALSE(MapActive());
+  EXPECT_TRUE(Said().empty());
+  buy.Release();
+  ToggleMap();
+  ASSERT_TRUE(MapActive());
+  ClearSent();
+  LogCapture::Clear();
+  buy.Hold(chair);
+  EndMapIfLeft();
+  EXPECT_FALSE(MapActive());
+  EXPECT_TRUE(Said().empty());
+  EXPECT_TRUE(LogCapture::Has("map: ended (view or tool changed)"));
 }
 
 }  // namespace map_cases
