@@ -1,8 +1,6 @@
 // What the screens, the game model and the key dispatcher ask of the house and
-// What the screens, the game model and the key dispatcher ask of the house and
 // building tools. Each is defined in the module of its tool (cues/, tools/,
-// placement/, report/); those whose tools have not landed yet answer their neutral
-// value (false, 0, empty) and do nothing.
+// placement/, reach/, build_cursor/, map/, report/).
 #pragma once
 
 #include <cstdint>

@@ -147,5 +147,6 @@ uint32_t FakeBuildTools::HandleCall(const std::string& method, const GameCall& c
     const uint32_t stroke = game_.ReadU32(tool + 48);
     game_.WriteU32(stroke + 40, game_.ReadU32(stroke + 36) + 52 * static_cast<uint32_t>(sides));
   }
+  if (after_call) after_call(calls.back());
   return 0;
 }

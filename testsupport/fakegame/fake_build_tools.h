@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class FakeBuildTools {
   std::vector<FakeToolCall> calls;
   std::vector<std::string> Methods() const { return FakeCallMethods(calls); }
   int CallsOf(const std::string& method) const { return FakeCallCount(calls, method); }
+  // What else the game does at the end of each method (the call is the list's last).
+  std::function<void(const FakeToolCall& call)> after_call;
 
  private:
   uint32_t HandleCall(const std::string& method, const GameCall& call);

@@ -21,6 +21,9 @@ struct FakeCatalogProduct {
   int32_t price = 0;
 };
 
+// A Product record of the game (its definition's catalogue record too), in no list.
+uint32_t NewFakeProduct(FakeGame& game, FakeWindows& windows, const FakeCatalogProduct& spec);
+
 class FakePagedCatalog {
  public:
   FakePagedCatalog(FakeGame& game, FakeWindows& windows, uint32_t parent,

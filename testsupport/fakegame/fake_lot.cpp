@@ -221,6 +221,11 @@ void FakeLot::InstallWalls() {
 
 void FakeLot::SetWalls(int32_t x, int32_t y, int32_t level, const FakeWalls& walls) { walls_[{x, y, level}] = walls; }
 
+FakeWalls FakeLot::WallsOf(int32_t x, int32_t y, int32_t level) const {
+  const auto it = walls_.find({x, y, level});
+  return it == walls_.end() ? FakeWalls{} : it->second;
+}
+
 void FakeLot::InstallRooms() {
   // H is shared with the object module at H +20: kept when the objects made it.
   const uint32_t root = FakeGameRoot(game_);

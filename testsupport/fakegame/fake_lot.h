@@ -73,6 +73,8 @@ class FakeLot {
   // Grid::WallsAt (0x585A30) over a wall table keyed by (x, y, level).
   void InstallWalls();
   void SetWalls(int32_t x, int32_t y, int32_t level, const FakeWalls& walls);
+  // What the game's walls table holds for the tile (nothing: no walls).
+  FakeWalls WallsOf(int32_t x, int32_t y, int32_t level) const;
   int wall_calls() const { return wall_calls_; }
   void FaultWalls(bool fault) { walls_fault_ = fault; }
 

@@ -168,6 +168,9 @@ class Search {
   void MakeAreas();
   void Try(size_t area, int32_t x, int32_t y, const HeldShape& shape, bool first_pass);
   void Evaluate(PlacementArea& area, PlacementSpot& spot, const HeldShape& shape);
+  void NumberTree();
+  bool UnderMasked(int32_t cell) const;
+  bool NothingCutOff(uint64_t& visits);
   void CutOff();
   void Restore();
   void TouchedRecords(const std::vector<TilePosition>& footprint);
@@ -193,6 +196,10 @@ class Search {
   std::vector<uint8_t> inside_;
   std::vector<uint8_t> steps_out_;
   int32_t offsets_[4] = {};
+  // The base flood's tree numbered in preorder: a cell's descendants are the cells
+  // numbered from its own number to below its number plus its subtree's size.
+  std::vector<int32_t> preorder_;
+  std::vector<int32_t> subtree_;
   // A try: the mask, the cells reached through it (cut), those reached again, and
   // the flood after the try (the base flood less the lost cells).
   std::vector<uint8_t> mask_;
@@ -294,6 +301,74 @@ void Search::BaseFlood() {
       }
     }
   }
+  NumberTree();
+}
+
+void Search::NumberTree() {
+  const size_t cells = base_.reached.size();
+  std::vector<uint8_t> is_child(cells, 0);
+  subtree_.assign(cells, 1);
+  preorder_.assign(cells, 0);
+  for (const int32_t cell : base_.order) {
+    const size_t at = static_cast<size_t>(cell);
+    for (int32_t i = base_.child_begin[at]; i < base_.child_end[at]; ++i)
+      is_child[static_cast<size_t>(base_.order[static_cast<size_t>(i)])] = 1;
+  }
+  // Children come after their parents in the flood's order: sizes from the end.
+  for (size_t i = base_.order.size(); i-- > 0;) {
+    const size_t at = static_cast<size_t>(base_.order[i]);
+    for (int32_t c = base_.child_begin[at]; c < base_.child_end[at]; ++c)
+      subtree_[at] += subtree_[static_cast<size_t>(base_.order[static_cast<size_t>(c)])];
+  }
+  int32_t next_root = 0;
+  for (const int32_t cell : base_.order) {
+    const size_t at = static_cast<size_t>(cell);
+    if (is_child[at] == 0) {
+      preorder_[at] = next_root;
+      next_root += subtree_[at];
+    }
+    int32_t next = preorder_[at] + 1;
+    for (int32_t c = base_.child_begin[at]; c < base_.child_end[at]; ++c) {
+      const size_t child = static_cast<size_t>(base_.order[static_cast<size_t>(c)]);
+      preorder_[child] = next;
+      next += subtree_[child];
+    }
+  }
+}
+
+bool Search::UnderMasked(int32_t cell) const {
+  const int32_t number = preorder_[static_cast<size_t>(cell)];
+  for (const int32_t masked : masked_) {
+    const size_t at = static_cast<size_t>(masked);
+    if (base_.reached[at] != 0 && preorder_[at] <= number && number < preorder_[at] + subtree_[at]) return true;
+  }
+  return false;
+}
+
+// Most tries cut nothing off: when every child of a masked cell can still be
+// stepped onto from a reached cell that no masked cell leads to, every cell below
+// the masked ones stays reached along the tree, and only the masked cells are lost.
+bool Search::NothingCutOff(uint64_t& visits) {
+  for (const int32_t masked : masked_) {
+    const size_t at = static_cast<size_t>(masked);
+    if (base_.reached[at] == 0) continue;
+    for (int32_t i = base_.child_begin[at]; i < base_.child_end[at]; ++i) {
+      const int32_t child = base_.order[static_cast<size_t>(i)];
+      const size_t child_at = static_cast<size_t>(child);
+      if (mask_[child_at] != 0) continue;
+      ++visits;
+      bool entered = false;
+      for (int32_t k = 0; k < 4 && !entered; ++k) {
+        if (((inside_[child_at] >> k) & 1) == 0) continue;
+        const int32_t from = child + offsets_[k];
+        const size_t from_at = static_cast<size_t>(from);
+        entered = base_.reached[from_at] != 0 && mask_[from_at] == 0 && ((steps_out_[from_at] >> (k ^ 2)) & 1) != 0 &&
+                  !UnderMasked(from);
+      }
+      if (!entered) return false;
+    }
+  }
+  return true;
 }
 
 void Search::MakeRecords() {
@@ -445,6 +520,16 @@ void Search::CutOff() {
   uint64_t visits = 0;
   cut_.clear();
   stack_.clear();
+  lost_.clear();
+  if (NothingCutOff(visits)) {
+    for (const int32_t cell : masked_) {
+      if (base_.reached[static_cast<size_t>(cell)] == 0) continue;
+      lost_.push_back(cell);
+      after_[static_cast<size_t>(cell)] = 0;
+    }
+    CountFloodVisits(visits + masked_.size());
+    return;
+  }
   for (const int32_t cell : masked_) {
     const size_t at = static_cast<size_t>(cell);
     if (base_.reached[at] == 0 || in_cut_[at] != 0) continue;

@@ -141,6 +141,41 @@ TEST(SpotSearch, CuttingOffFourTilesCostsSixtyAndFiveRefusesTheSpot) {
   EXPECT_EQ(PlacementFailureText(areas[0]), ModText(kMsgNoSimCouldGet));
 }
 
+TEST(SpotSearch, ATwoTileThingAcrossATwoWideMouthCutsOffWhatNeitherTileWouldAlone) {
+  // A pocket of tiles (1..width, 1..2), walled to the south and open to the east; the
+  // held thing stands across its mouth, two tiles from north to south, used from the
+  // east.
+  struct Case {
+    int32_t width;
+    bool listed;
+  } cases[] = {{2, true}, {3, false}};
+  for (const Case& c : cases) {
+    DrawnLot lot = OpenLot(10);
+    for (int32_t x = 1; x <= c.width + 1; ++x) AddWall(lot, 1, x, 2, 2);
+    lot.Add(Made(DrawnKind::kEntrance, "Portal - Pedestrian", 0), 5, 9, 1);
+    FindDrawnRooms(lot);
+    FitGame game;
+    game.parts = [](int32_t) {
+      std::vector<FootprintPart> parts(2);
+      parts[0].slots.push_back({0, 0, 0x01, 32, 0});
+      parts[1].offset = {0, 1};
+      return parts;
+    };
+    game.OnlyAt({{c.width + 1, 1, 4}});
+    FitGame direct_game = game;
+    const SpotSearchFacts facts = SearchFactsOf(lot, 1, Held(4));
+    const std::vector<PlacementArea> areas = Search(facts, game);
+    EXPECT_EQ(Dump(areas), Dump(direct_search::DirectSearch(facts, direct_game.Calls()))) << c.width;
+    ASSERT_EQ(areas.size(), 1u);
+    const PlacementSpot* spot = SpotAt(areas, c.width + 1, 1);
+    ASSERT_EQ(spot != nullptr, c.listed) << c.width;
+    if (spot != nullptr) {
+      EXPECT_EQ(spot->cut_tiles, 2 * c.width);
+    }
+    EXPECT_EQ(areas[0].unreachable, c.listed ? 0 : 1) << c.width;
+  }
+}
+
 // Garden; room A (3..5, 4..6) without a door; rooms B (3..5, 8..10) and C (6..8,
 // 8..10) side by side, each with a door in its south wall.
 DrawnLot Rooms() {
