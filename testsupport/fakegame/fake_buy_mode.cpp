@@ -290,6 +290,16 @@ void FakeBuyMode::SetSimulator(uint16_t no_family, int32_t funds) {
   game_.WriteU32(FakeGameRoot(game_) + 28, simulator);
 }
 
+int32_t FakeBuyMode::Funds() const {
+  const uint32_t simulator = game_.ReadU32(FakeGameRoot(game_) + 28);
+  return simulator == 0 ? 0 : static_cast<int32_t>(game_.ReadU32(simulator + 144));
+}
+
+void FakeBuyMode::SetFunds(int32_t funds) {
+  const uint32_t simulator = game_.ReadU32(FakeGameRoot(game_) + 28);
+  if (simulator != 0) game_.WriteU32(simulator + 144, static_cast<uint32_t>(funds));
+}
+
 void FakeBuyMode::RemoveSimulator() { game_.WriteU32(FakeGameRoot(game_) + 28, 0); }
 
 void FakeBuyMode::WatchWrites(const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {

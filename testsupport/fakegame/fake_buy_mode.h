@@ -104,6 +104,9 @@ class FakeBuyMode {
 
   // The simulator (no_family 1: a lot without a household); RemoveSimulator: none.
   void SetSimulator(uint16_t no_family, int32_t funds);
+  // The simulator's funds (+144), as the game keeps them; 0 without a simulator.
+  int32_t Funds() const;
+  void SetFunds(int32_t funds);
   void RemoveSimulator();
 
   // Calls the fakes received, in order (tool methods, object methods, functions).

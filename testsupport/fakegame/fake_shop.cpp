@@ -1,7 +1,5 @@
 #include "fakegame/fake_shop.h"
 
-#include "fakegame/fake_lot.h"
-
 namespace {
 
 constexpr uint32_t kToolMode = 52;
@@ -13,7 +11,6 @@ constexpr uint32_t kCursorHeld = 432;
 constexpr uint32_t kObjectX = 244;
 constexpr uint32_t kObjectY = 248;
 constexpr uint32_t kObjectDefinition = 288;
-constexpr uint32_t kSimulatorFunds = 144;
 constexpr int kFacingData = 1;
 
 }  // namespace
@@ -31,6 +28,7 @@ FakeShopProduct FakeShop::AddProduct(uint32_t catalog, const std::string& name, 
   made.definition = objects_.Definition({name, 0, attributes});
   made.product = buy_.AddProduct(catalog, made.definition, name, price);
   made.button = buy_.ButtonOf(made.product);
+  prices_[made.definition] = price;
   const uint32_t definition = made.definition;
   FakeReaction press;
   press.message = 7;
@@ -49,6 +47,7 @@ uint32_t FakeShop::HandOver(uint32_t definition) {
   buy_.SetRotationStep(object, rotation_step);
   buy_.SetPurchase(definition);
   buy_.Hold(object);
+  last_handed_over_ = object;
   return object;
 }
 
@@ -75,6 +74,8 @@ void FakeShop::AfterCall(const FakeToolCall& call) {
     last_dropped_ = held;
     ++drops_;
     const bool purchase = game_.ReadU8(tool + kToolPurchase) != 0;
+    const auto price = prices_.find(game_.ReadU32(held + kObjectDefinition));
+    if (purchase && charges && price != prices_.end()) buy_.SetFunds(buy_.Funds() - price->second);
     if (purchase && hand_over_next)
       HandOver(game_.ReadU32(held + kObjectDefinition));
     else if (purchase)
@@ -85,9 +86,7 @@ void FakeShop::AfterCall(const FakeToolCall& call) {
       return;
     }
     objects_.Remove(held);
-    const uint32_t simulator = game_.ReadU32(FakeGameRoot(game_) + 28);
-    if (simulator != 0 && sale_gain != 0)
-      game_.WriteU32(simulator + kSimulatorFunds, game_.ReadU32(simulator + kSimulatorFunds) + static_cast<uint32_t>(sale_gain));
+    if (sale_gain != 0) buy_.SetFunds(buy_.Funds() + sale_gain);
   } else if (call.method == "CPState::SelectProduct" && call.argument == 0xFFFFFFFFu) {
     EndPurchase();
   }

@@ -2,7 +2,8 @@
 // product buttons of the catalogue whose press hands a purchase of their product to
 // the move tool (mode 2, purchase byte, definition, a cursor object holding a new
 // object of that definition); a drop that puts the held object on the lot at the
-// tile and, on request, hands over the next one; KeyDown 27 leaving a moved object
+// tile (on request paying the product's price from the simulator's funds) and, on
+// request, hands over the next one; KeyDown 27 leaving a moved object
 // where it stood, 46 selling it (raising the simulator's funds) or throwing it away
 // or, on request, keeping it in hand; the panel state's deselect ending a purchase.
 //
@@ -43,11 +44,13 @@ class FakeShop {
 
   // The scripted game.
   bool hand_over_next = false;  // a drop of a purchase puts another one in hand
+  bool charges = false;         // a drop of a purchase takes its price from the funds
   int32_t sale_gain = 0;        // a Delete on a moved object adds this to the funds
   bool keeps_on_delete = false; // ... or the object stays in hand
   uint16_t rotation_step = 2;   // of the objects handed over
   int32_t facing = 2;           // their facing when handed over
 
+  uint32_t last_handed_over() const { return last_handed_over_; }
   uint32_t last_dropped() const { return last_dropped_; }
   int drops() const { return drops_; }
 
@@ -58,6 +61,8 @@ class FakeShop {
   FakeObjects& objects_;
   FakeWindows& windows_;
   FakeGame& game_;
+  std::map<uint32_t, int32_t> prices_;  // definition -> price
+  uint32_t last_handed_over_ = 0;
   uint32_t last_dropped_ = 0;
   int drops_ = 0;
 };

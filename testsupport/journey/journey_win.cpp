@@ -1,7 +1,7 @@
 // standin_journey.exe [--work <folder>] [--spoken <file>] [--check]
 //
 // A player's first evening, end to end, over the stand-in game: the steps of
-// journey_steps.h that are on, in order. The installer is the stand-in build's
+// journey_steps.h, in order. The installer is the stand-in build's
 // (its release carries the 64-bit test builds of the loader and the mod library);
 // the game is the stand-in with its live scene; the keys go to the game's window
 // from here, as the keyboard would (standin_keyboard.h). Prints what was heard,
@@ -40,6 +40,7 @@ constexpr DWORD kStartWaitMs = 60000;
 constexpr DWORD kEventWaitMs = 40000;
 constexpr DWORD kInstallerWaitMs = 60000;
 constexpr DWORD kExitWaitMs = 20000;
+constexpr DWORD kCueWaitMs = 3000;
 constexpr char kReleaseVersion[] = "v1.1.0";
 
 // ---- files and times ----
@@ -301,6 +302,14 @@ void Install(Run& run) {
   // the speech host.
   CopyFileW((run.bin + L"\\prism_standin.dll").c_str(), run.ModFile(L"prism.dll").c_str(), FALSE);
   std::printf("   prism.dll: the stand-in speech library, copied in by hand as a test build asks\n");
+  // The mod logs the cues it plays only in development mode.
+  bool cues = false;
+  for (const JourneyStep& step : JourneySteps())
+    for (const Beat& beat : step.beats) cues = cues || beat.cue != nullptr;
+  if (cues) {
+    WriteWhole(run.ModFile(L"dev.txt"), "");
+    std::printf("   dev.txt: development mode, so that the log shows each cue played\n");
+  }
 }
 
 bool StartGame(Run& run) {
@@ -434,12 +443,25 @@ void PlayBeat(Run& run, const Beat& beat) {
   }
   TakeHeard(run, lines, found + 1);
   if (beat.cue != nullptr) {
+    // The cues the key's handler sent with its line: logged a moment before or after
+    // the speech host has the line.
     const int64_t from = run.key_times.empty() ? run.reference : run.key_times.front();
-    bool played = false;
-    for (const TimedLine& l : TimedLines(ReadSharedFile(run.ModFile(L"Kestrune.log"))))
-      played = played || (l.ms >= 0 && Since(from, l.ms) >= 0 && Since(l.ms, lines[found].ms) >= 0 &&
-                          Contains(l.text, std::string("Cue: ") + beat.cue));
-    if (!played) run.Fail(std::string("no cue \"") + beat.cue + "\" between the keys and the line");
+    const std::string wanted = std::string("Cue: play ") + beat.cue + " ";
+    std::vector<TimedLine> cues;
+    const bool played = WaitUntil(
+        [&] {
+          cues.clear();
+          bool seen = false;
+          for (const TimedLine& l : TimedLines(ReadSharedFile(run.ModFile(L"Kestrune.log")))) {
+            if (l.ms < 0 || !StartsWith(l.text, "Cue: ") || Since(from, l.ms) < 0) continue;
+            cues.push_back(l);
+            seen = seen || StartsWith(l.text, wanted);
+          }
+          return seen;
+        },
+        kCueWaitMs);
+    for (const TimedLine& l : cues) std::printf("      %6lld ms after the key  (%s)\n", TimeOf(run, l.ms), l.text.c_str());
+    if (!played) run.Fail(std::string("no cue \"") + beat.cue + "\" after the keys");
   }
 }
 
@@ -498,10 +520,6 @@ void Uninstall(Run& run) {
 
 void RunStep(Run& run, const JourneyStep& step) {
   std::printf("\nStep %d. %s\n", step.number, step.title);
-  if (!step.on) {
-    std::printf("   (not in this build yet)\n");
-    return;
-  }
   switch (step.action) {
     case StepAction::kInstall:
       Install(run);
@@ -540,7 +558,7 @@ void CheckTheRun(Run& run) {
   std::vector<unsigned> games = {VK_CONTROL, VK_SHIFT};
   for (const JourneyStep& step : JourneySteps()) {
     for (const Beat& beat : step.beats) {
-      if (!step.on || !beat.to_game) continue;
+      if (!beat.to_game) continue;
       for (const wchar_t* key : beat.keys) {
         StandinKeyPress press;
         if (ParseStandinKeyPress(key, &press)) games.push_back(press.key);

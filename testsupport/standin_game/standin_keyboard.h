@@ -20,7 +20,8 @@ struct StandinKeyPress {
   bool shift = false;
 };
 
-// "Down", "Enter", "F2", "f", "7", "Control+N", "Control+Shift+F"; false for anything else.
+// "Down", "Enter", "F2", "f", "7", ".", ",", "Control+N", "Control+Shift+F"; false for
+// anything else.
 inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* press) {
   static const struct {
     const wchar_t* name;
@@ -53,6 +54,8 @@ inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* pres
     wchar_t c = rest[0];
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) parsed.key = static_cast<UINT>(c);
+    if (c == L'.') parsed.key = VK_OEM_PERIOD;
+    if (c == L',') parsed.key = VK_OEM_COMMA;
   }
   if (parsed.key == 0) return false;
   *press = parsed;
