@@ -3,10 +3,11 @@
 # a player's first evening with the mod over the stand-in game under Wine: a clean
 # game folder, the installer's --cli putting the mod in, the game started with its
 # fake live view of a small lot, keys sent to the game's window from another
-# program as the keyboard would (find the fridge, choose an interaction, hear a
-# visitor arrive, lower the narrator's level), the game closed and the mod
-# uninstalled. Prints what was heard step by step, each line with the time from
-# its key, then the logs. Where espeak-ng is installed the spoken lines also go to
+# program as the keyboard would (find the fridge, choose an interaction, buy a
+# chair and place it by keys, hear a visitor arrive, lower the narrator's level,
+# walk the kitchen on the house map), the game closed and the mod uninstalled.
+# Prints what was heard step by step, each line with the time from its key and
+# the cues played, then the logs. Where espeak-ng is installed the spoken lines also go to
 # a WAV file.
 #
 #   ./scripts/demo.sh            the journey

@@ -316,11 +316,12 @@ TEST_F(Placing, EnterWithoutASpotSaysWhyAndPlacesNothing) {
 
 TEST_F(Placing, APurchaseThatFitsIsBoughtAndTheNextOneInHandIsStartedAtTheNextTick) {
   shop_.hand_over_next = true;
+  shop_.charges = true;  // the funds said are those after the drop paid for it
   const uint32_t first = StartChair();
   ASSERT_NE(CurrentSpot(), nullptr);
   const PlacementSpot spot = *CurrentSpot();
   PlaceHeldObject();
-  const std::string line = "bought Dining Chair. $1,000 left. Sims can reach it. another one in hand, Escape to stop";
+  const std::string line = "bought Dining Chair. $920 left. Sims can reach it. another one in hand, Escape to stop";
   EXPECT_EQ(Spoken(), std::vector<std::string>{line});
   EXPECT_EQ(NewestEvent(), line) << "recorded";
   EXPECT_EQ(shop_.last_dropped(), first);
