@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "mod/house/placement/tests/placement_cases.h"
-#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/navigation/tests/screen_fixture.h"
 #include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
@@ -16,43 +16,11 @@ void ClearSent() { ClearSpeechQueue(); }
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
-
-void Press(uintptr_t key) {
-  EXPECT_EQ(OfferMessage(kKeyDown, key), 1) << key;
-  OfferMessage(kKeyUp, key);
-}
-
-bool FocusWindow(uint32_t window) {
-  ScreenModel& m = Navigator();
-  for (size_t g = 0; g < m.groups.size(); ++g)
-    for (size_t i = 0; i < m.groups[g].items.size(); ++i)
-      if (m.groups[g].items[i].window == window) {
-        FocusItem(static_cast<int32_t>(g), static_cast<int32_t>(i));
-        return true;
-      }
-  return false;
-}
-
-int CueLinesSince(size_t first, std::vector<std::string>* names) {
-  const std::vector<std::string> lines = LogCapture::Snapshot();
-  int count = 0;
-  for (size_t i = first; i < lines.size(); ++i) {
-    if (lines[i].rfind("Cue: play ", 0) != 0) continue;
-    ++count;
-    names->push_back(lines[i].substr(10, lines[i].find(' ', 10) - 10));
-  }
-  return count;
-}
-
 TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCancelled) {
   ASSERT_FALSE(Hooks().hooked) << "an earlier case left a core started";
   FakeGame game;
-  ASSERT_TRUE(game.ok());
   CapturedHost host;
-  game.WriteSignatures();
-  game.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
+  ASSERT_TRUE(ReadyForCore(game));
   FakeWindows windows(game);
   FakeObjects objects(game, 2048);
   FakeHouse house(game);
@@ -88,19 +56,9 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   SetClockForTests(kStart);
   ClearPlacementState();
   Timers() = PlacementTimers{};
-  // The core is shut down and its hosts ended on every way out of the case.
-  struct StartedCore {
-    std::optional<FakeToolHooks> hooks;
-    ~StartedCore() {
-      hooks.reset();
-      KR_Shutdown();
-      EndStartedHosts();
-      ClearClockForTests();
-      ClearPlacementState();
-    }
-  } core;
+  StartedCore started(&ClearPlacementState);
   ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
-  core.hooks.emplace();
+  FakeToolHooks hooks;
   uint64_t now = 0;
   auto tick = [&](uint64_t ms) {
     now += ms;
@@ -109,15 +67,15 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
     KR_OnTick();
   };
   for (const uint64_t step : {0, 360, 360}) tick(step);
-  ASSERT_TRUE(FocusWindow(lamp.button));
+  ASSERT_TRUE(FocusWindowItem(lamp.button));
   int markers = 0;
 
-  Press(VK_DOWN);
+  PressKey(VK_DOWN);
   std::vector<std::string> said = HostSpokenWith(mod.path(), "Dining Chair", markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], "Dining Chair, button, $80");
 
-  Press(VK_RETURN);
+  PressKey(VK_RETURN);
   tick(30);
   EXPECT_TRUE(IsPlacingObject()) << "the press put the chair in hand";
   tick(30);
@@ -125,23 +83,23 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("Dining Chair, $80. outside, 3 spots. 1 of 3: ", 0), 0u) << said[0];
 
-  Press(VK_NEXT);
+  PressKey(VK_NEXT);
   said = HostSpokenWith(mod.path(), "2 of 3: ", markers);
   ASSERT_EQ(said.size(), 1u);
   const PlacementSpot second = *CurrentSpot();
 
   const size_t log_mark = LogCapture::Snapshot().size();
-  Press(VK_RIGHT);
-  std::vector<std::string> cues;
-  EXPECT_GE(CueLinesSince(log_mark, &cues), 2) << "the tile's cues and the fit";
+  PressKey(VK_RIGHT);
+  const std::vector<std::string> cues = CuesLoggedSince(log_mark);
+  EXPECT_GE(cues.size(), 2u) << "the tile's cues and the fit";
   ASSERT_FALSE(cues.empty());
   EXPECT_EQ(cues.back(), "nofit");
   said = HostSpokenWith(mod.path(), "tile " + std::to_string(second.x + 1) + ", " + std::to_string(second.y), markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("does not fit: ", 0), 0u) << said[0];
 
-  Press(VK_NEXT);
-  Press(VK_RETURN);
+  PressKey(VK_NEXT);
+  PressKey(VK_RETURN);
   said = HostSpokenWith(mod.path(), "bought Dining Chair", markers);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("bought Dining Chair. $1,000 left. ", 0), 0u) << said[0];
@@ -151,7 +109,7 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   EXPECT_EQ(events.front(), said[0]);
 
   tick(30);
-  Press(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   said = HostSpokenWith(mod.path(), "purchase cancelled", markers);
   EXPECT_EQ(said.size(), 1u);
   EXPECT_FALSE(IsHoldingSomething());

@@ -12,43 +12,12 @@ namespace reach_game_cases {
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
 constexpr uint64_t kStart = 5000000;
-
-void PressPageDown() {
-  EXPECT_EQ(OfferMessage(kKeyDown, VK_NEXT), 1);
-  OfferMessage(kKeyUp, VK_NEXT);
-}
-
-// The core and its speech host are stopped however the test ends, so that a failed
-// step leaves nothing running for the tests after it.
-struct StartedCore {
-  ~StartedCore() {
-    KR_Shutdown();
-    EndStartedHosts();
-    ClearClockForTests();
-  }
-};
-
-// The lines the speech host spoke that hold the text (a group's line names its first
-// thing after the group); a line said after them all makes sure the host has them.
-std::vector<std::string> SpokenWith(const std::wstring& folder, const std::string& text, int& markers) {
-  const std::string marker = "all said " + std::to_string(++markers);
-  Speak(marker, false);
-  EXPECT_TRUE(WaitForHostLog(folder, "Spoke: " + marker));
-  std::vector<std::string> lines;
-  for (const std::string& line : ReadHostLog(folder))
-    if (line.rfind("Spoke: ", 0) == 0 && line.find(text) != std::string::npos) lines.push_back(line);
-  return lines;
-}
 
 TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
   FakeGame game;
-  ASSERT_TRUE(game.ok());
   CapturedHost host;
-  game.WriteSignatures();
-  game.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
+  ASSERT_TRUE(ReadyForCore(game));
   FakeWindows windows(game);
   FakeObjects objects(game);
   FakeHouse house(game);
@@ -74,8 +43,8 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
     KR_OnTick();
   }
   int markers = 0;
-  PressPageDown();
-  std::vector<std::string> chair = SpokenWith(mod.path(), "Chair", markers);
+  PressKey(VK_NEXT);
+  std::vector<std::string> chair = HostSpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 1u);
   EXPECT_NE(chair[0].find("Chair, no Sim can reach it"), std::string::npos) << chair[0];
 
@@ -89,15 +58,15 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
   objects.Add(door);
   SetClockForTests(kStart + 2000);
   KR_OnTick();
-  PressPageDown();
-  chair = SpokenWith(mod.path(), "Chair", markers);
+  PressKey(VK_NEXT);
+  chair = HostSpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 2u);
   EXPECT_NE(chair[1].find("no Sim can reach it"), std::string::npos) << "the answer is kept for 3 s: " << chair[1];
 
   SetClockForTests(kStart + 3800);
   KR_OnTick();
-  PressPageDown();
-  chair = SpokenWith(mod.path(), "Chair", markers);
+  PressKey(VK_NEXT);
+  chair = HostSpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 3u);
   EXPECT_EQ(chair[2].find("no Sim can reach it"), std::string::npos) << chair[2];
 }
