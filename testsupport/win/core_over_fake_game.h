@@ -61,6 +61,14 @@ inline int OfferMessage(uint32_t message, uintptr_t word, intptr_t* result = nul
   return KR_OnMessage(nullptr, message, word, intptr_t{1} << 25, result != nullptr ? result : &ignored);
 }
 
+// The core's tick at each time, in order, with the test clock set to it.
+inline void TickCoreAt(std::initializer_list<uint64_t> times) {
+  for (const uint64_t now : times) {
+    SetClockForTests(now);
+    KR_OnTick();
+  }
+}
+
 // A key pressed with the held keys (modifiers, pressed in order and let go in
 // reverse), as the game window receives them; the core must keep the key-down from
 // the game.

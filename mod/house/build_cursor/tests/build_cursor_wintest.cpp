@@ -20,25 +20,20 @@ void ClearSent() { ClearSpeechQueue(); }
 
 namespace {
 
-TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGoesUpstairs) {
-  FakeGame game;
-  CapturedHost host;
-  ASSERT_TRUE(ReadyForCore(game));
-  FakeWindows windows(game);
-  FakeObjects objects(game, 2048);
-  FakeHouse house(game);
-  FakeBuildTools tools(objects);
-  const DrawnLot drawn = StandardLot();
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  const uint32_t screen = windows.NewWindow("cDDDSimsView", windows.root());
-  windows.SetRect(screen, {0, 0, 800, 600});
-  const FakeWindows::ViewControl view = windows.NewViewControl(screen, "Monday 8:00");
-  const uint32_t arch = windows.NewControlPanel(screen, "cWinArch");
-  windows.SetActive(screen);
-  FakeViewFloors floors(game, windows, view);
-  FakeBuildCatalog catalog(game, windows, arch);
-  FakeWallBuilder builder(tools, lot, &floors);
+using BuildCursorEndToEnd = DrawnLotGame;
+
+TEST_F(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGoesUpstairs) {
+  ASSERT_TRUE(ReadyForCore(game_));
+  FakeBuildTools tools(objects_);
+  Place(StandardLot());
+  const uint32_t screen = windows_.NewWindow("cDDDSimsView", windows_.root());
+  windows_.SetRect(screen, {0, 0, 800, 600});
+  const FakeWindows::ViewControl view = windows_.NewViewControl(screen, "Monday 8:00");
+  const uint32_t arch = windows_.NewControlPanel(screen, "cWinArch");
+  windows_.SetActive(screen);
+  FakeViewFloors floors(game_, windows_, view);
+  FakeBuildCatalog catalog(game_, windows_, arch);
+  FakeWallBuilder builder(tools, *lot_, &floors);
   builder.cost_per_section = 10;
   const uint32_t wall = catalog.Add("Wall", 10, [&tools] { tools.NewTool(tools.wall); });
 
@@ -54,7 +49,7 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   SetClockForTests(kStart);
   ResetBuildCursor();
   StartedCore started(&ResetBuildCursor);
-  ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   FakeToolHooks hooks;
   tick_until(720);
   ASSERT_TRUE(FocusWindowItem(wall));
@@ -88,11 +83,11 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   const Lines cues = CuesLoggedSince();
   EXPECT_NE(std::find(cues.begin(), cues.end(), "wall"), cues.end()) << "the corner's walls sound";
 
-  windows.ClearPresses();
+  windows_.ClearPresses();
   PressKey(VK_PRIOR);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: floor 2. nothing built below. 34, 30"));
-  ASSERT_FALSE(windows.presses().empty());
-  EXPECT_EQ(windows.presses()[0].window, view.floor_up);
+  ASSERT_FALSE(windows_.presses().empty());
+  EXPECT_EQ(windows_.presses()[0].window, view.floor_up);
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: build cursor off"));
   EXPECT_FALSE(BuildCursorActive());

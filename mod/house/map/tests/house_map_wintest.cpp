@@ -37,10 +37,7 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
   SetClockForTests(kStart);
   StartedCore started;
   ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
-  for (const uint64_t t : {0, 360, 720}) {
-    SetClockForTests(kStart + t);
-    KR_OnTick();
-  }
+  TickCoreAt({kStart, kStart + 360, kStart + 720});
   Heard();
 
   PressKey('M', {VK_CONTROL});
@@ -50,8 +47,7 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
                          "Cue: play door 0.80 1.00 0.80 70",
                          "Cue: play person 0.00 1.00 0.64 115",
                      }));
-  SetClockForTests(kStart + 1000);
-  KR_OnTick();
+  TickCoreAt({kStart + 1000});
   EXPECT_TRUE(MapActive()) << "the tick keeps the map on its lot";
 
   PressKey(VK_RIGHT);

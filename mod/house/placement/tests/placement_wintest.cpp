@@ -16,35 +16,30 @@ void ClearSent() { ClearSpeechQueue(); }
 
 namespace {
 
-TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCancelled) {
+using PlacementEndToEnd = DrawnLotGame;
+
+TEST_F(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCancelled) {
   ASSERT_FALSE(Hooks().hooked) << "an earlier case left a core started";
-  FakeGame game;
-  CapturedHost host;
-  ASSERT_TRUE(ReadyForCore(game));
-  FakeWindows windows(game);
-  FakeObjects objects(game, 2048);
-  FakeHouse house(game);
-  const DrawnLot drawn = ShopLot();
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  PlainWalls(drawn, lot);
-  FakeBuyMode buy(objects, windows);
-  FakeShop shop(buy, objects, windows);
+  ASSERT_TRUE(ReadyForCore(game_));
+  Place(ShopLot());
+  PlainWalls(drawn_, *lot_);
+  FakeBuyMode buy(objects_, windows_);
+  FakeShop shop(buy, objects_, windows_);
   shop.hand_over_next = true;
   buy.SetSimulator(0, 1000);
   buy.SetPlacementErrors({{kSomethingInTheWay, "Something is in the way"}}, true);
-  const uint32_t screen = windows.NewWindow("cDDDSimsView", windows.root());
-  windows.SetRect(screen, {0, 0, 800, 600});
-  windows.NewViewControl(screen, "Monday 8:00");
-  const uint32_t arch = windows.NewControlPanel(screen, "cWinArch");
-  windows.SetRect(arch, {0, 450, 800, 600});
+  const uint32_t screen = windows_.NewWindow("cDDDSimsView", windows_.root());
+  windows_.SetRect(screen, {0, 0, 800, 600});
+  windows_.NewViewControl(screen, "Monday 8:00");
+  const uint32_t arch = windows_.NewControlPanel(screen, "cWinArch");
+  windows_.SetRect(arch, {0, 450, 800, 600});
   const uint32_t catalog = buy.NewCatalog(arch);
-  windows.SetRect(catalog, {100, 460, 700, 590});
+  windows_.SetRect(catalog, {100, 460, 700, 590});
   const FakeShopProduct lamp = shop.AddProduct(catalog, "Lamp", 30, {{9, 4}, {40, 0x80}});
   const FakeShopProduct chair = shop.AddProduct(catalog, "Dining Chair", 80, {{9, 4}, {40, 0x01}, {39, 0x20}});
-  windows.SetRect(lamp.button, {110, 470, 170, 530});
-  windows.SetRect(chair.button, {180, 470, 240, 530});
-  windows.SetActive(screen);
+  windows_.SetRect(lamp.button, {110, 470, 170, 530});
+  windows_.SetRect(chair.button, {180, 470, 240, 530});
+  windows_.SetActive(screen);
   // Three spots in the garden, each with a free tile east of it.
   buy.default_fit = {false, kSomethingInTheWay};
   buy.SetFit(6, 8, 2, {});
@@ -57,13 +52,13 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
   ClearPlacementState();
   Timers() = PlacementTimers{};
   StartedCore started(&ClearPlacementState);
-  ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   FakeToolHooks hooks;
   uint64_t now = 0;
   auto tick = [&](uint64_t ms) {
     now += ms;
     SetClockForTests(kStart + now);
-    windows.ApplyDueReactions();
+    windows_.ApplyDueReactions();
     KR_OnTick();
   };
   for (const uint64_t step : {0, 360, 360}) tick(step);

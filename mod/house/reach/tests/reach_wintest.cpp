@@ -14,34 +14,27 @@ namespace {
 
 constexpr uint64_t kStart = 5000000;
 
-TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
-  FakeGame game;
-  CapturedHost host;
-  ASSERT_TRUE(ReadyForCore(game));
-  FakeWindows windows(game);
-  FakeObjects objects(game);
-  FakeHouse house(game);
+using ReachEndToEnd = DrawnLotGame;
+
+TEST_F(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
+  ASSERT_TRUE(ReadyForCore(game_));
   DrawnLot drawn = OpenLot(10);
   WallAround(drawn, 1, 2, 2, 5, 5);
   drawn.Add(Made(DrawnKind::kThing, "Chair", 2, 0x01), 3, 3, 1);
   drawn.Add(Made(DrawnKind::kEntrance, "Portal - Pedestrian", 0), 5, 9, 1);
   FindDrawnRooms(drawn);
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  const uint32_t screen = windows.NewWindow("cDDDSimsView", windows.root());
-  windows.SetRect(screen, {0, 0, 800, 600});
-  windows.NewViewControl(screen, "Monday 8:00");
-  windows.NewControlPanel(screen, "cWinPeople");
-  windows.SetActive(screen);
+  Place(drawn);
+  const uint32_t screen = windows_.NewWindow("cDDDSimsView", windows_.root());
+  windows_.SetRect(screen, {0, 0, 800, 600});
+  windows_.NewViewControl(screen, "Monday 8:00");
+  windows_.NewControlPanel(screen, "cWinPeople");
+  windows_.SetActive(screen);
 
   TempFolder mod;
   SetClockForTests(kStart);
   StartedCore started;
-  ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
-  for (const uint64_t t : {0, 360, 720}) {
-    SetClockForTests(kStart + t);
-    KR_OnTick();
-  }
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
+  TickCoreAt({kStart, kStart + 360, kStart + 720});
   int markers = 0;
   PressKey(VK_NEXT);
   std::vector<std::string> chair = HostSpokenWith(mod.path(), "Chair", markers);
@@ -51,20 +44,18 @@ TEST(ReachEndToEnd, AChairInAClosedRoomIsOutOfReachUntilADoorIsPutInItsWall) {
   // A door in the room's south wall, facing out.
   FakeObjectSpec door;
   door.kind = FakeObjectKind::kPortal;
-  door.definition = objects.Definition({"Door - Wood", 0, {{9, 8}}});
+  door.definition = objects_.Definition({"Door - Wood", 0, {{9, 8}}});
   door.x = 3 * 16 + 8;
   door.y = 5 * 16 + 8;
   door.data = {{1, 2}, {8, 0x10}};
-  objects.Add(door);
-  SetClockForTests(kStart + 2000);
-  KR_OnTick();
+  objects_.Add(door);
+  TickCoreAt({kStart + 2000});
   PressKey(VK_NEXT);
   chair = HostSpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 2u);
   EXPECT_NE(chair[1].find("no Sim can reach it"), std::string::npos) << "the answer is kept for 3 s: " << chair[1];
 
-  SetClockForTests(kStart + 3800);
-  KR_OnTick();
+  TickCoreAt({kStart + 3800});
   PressKey(VK_NEXT);
   chair = HostSpokenWith(mod.path(), "Chair", markers);
   ASSERT_EQ(chair.size(), 3u);
