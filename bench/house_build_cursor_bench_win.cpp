@@ -5,22 +5,14 @@
 // beside its budget. Then the room jump on a 256-tile lot, printed.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bench/bench_game.h"
+#include "bench/bench_house.h"
 #include "bench/bench_measure.h"
-#include "fakegame/drawn_lot.h"
 #include "fakegame/fake_build_mode.h"
 #include "fakegame/fake_build_tools.h"
-#include "fakegame/fake_game.h"
-#include "fakegame/fake_house.h"
-#include "fakegame/fake_lot.h"
-#include "fakegame/fake_objects.h"
-#include "fakegame/fake_windows.h"
 #include "mod/core/core_state.h"
 #include "mod/core/entry.h"
 #include "mod/core/speech/speech_client.h"
@@ -30,12 +22,8 @@
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
 constexpr intptr_t kDownParam = 0x004D0001;  // keyboard input: bit 25 clear
 constexpr intptr_t kUpParam = 0x004D0001 | (intptr_t{3} << 30);
-constexpr uint32_t kRight = 0x27;
-constexpr uint32_t kLeft = 0x25;
 
 bool Report(const char* name, double median_ns, double budget_ns) {
   const bool ok = median_ns <= budget_ns;
@@ -83,25 +71,20 @@ DrawnLot RoomsLot(int32_t size, int32_t rooms_a_side) {
 }  // namespace
 
 int wmain() {
-  FakeGame game;
-  if (!FakeGameSigned(game)) return 1;
-  FakeWindows windows(game);
-  FakeObjects objects(game, 2048);
-  FakeHouse house(game);
-  FakeBuildTools tools(objects);
   DrawnLot drawn = BenchHouse();
   for (const int32_t left : {2, 12, 22}) WallAround(drawn, 1, left, 2, left + 6, 5);
   FindDrawnRooms(drawn);
-  std::optional<FakeLot> lot;
-  lot.emplace(game, drawn.size);
-  PlaceDrawnLot(drawn, *lot, objects, house);
+  BenchLot bench(2048);
+  if (!bench.Place(drawn)) return 1;
+  FakeWindows& windows = bench.windows;
+  FakeBuildTools tools(bench.objects);
 
   const uint32_t screen = windows.NewWindow("cDDDSimsView", windows.root());
   windows.SetRect(screen, {0, 0, 800, 600});
   const FakeWindows::ViewControl view = windows.NewViewControl(screen, "Monday 8:00");
   const uint32_t arch = windows.NewControlPanel(screen, "cWinArch");
-  FakeViewFloors floors(game, windows, view);
-  FakeBuildCatalog catalog(game, windows, arch);
+  FakeViewFloors floors(bench.game, windows, view);
+  FakeBuildCatalog catalog(bench.game, windows, arch);
   const uint32_t wall = catalog.Add("Wall", 10, [] {});
   SettleScreen(windows, screen);
   tools.NewTool(tools.wall);
@@ -114,14 +97,8 @@ int wmain() {
   ClearSpeechQueue();
 
   bool ok = true;
-  intptr_t result = 0;
-  const auto step_key = [&result](int i) {
-    const uintptr_t key = i % 2 == 0 ? kRight : kLeft;
-    const auto start = std::chrono::steady_clock::now();
-    KR_OnMessage(nullptr, kKeyDown, key, kDownParam, &result);
-    const auto stop = std::chrono::steady_clock::now();
-    KR_OnMessage(nullptr, kKeyUp, key, kUpParam, &result);
-    return std::chrono::duration<double, std::nano>(stop - start).count();
+  const auto step_key = [](int i) {
+    return TimedKeyPress(i % 2 == 0 ? VK_RIGHT : VK_LEFT, kDownParam, kUpParam) * 1e6;  // in ns
   };
   const auto jump = [](int i) {
     JumpToRoom(i % 2 == 0 ? 1 : -1);
@@ -155,8 +132,8 @@ int wmain() {
   ok &= Report("CheckNewWalls, a 4x3 room in the yard", Measure("CheckNewWalls 4x3", 20, check, 2), 10e6);
   PrintCpu("CheckNewWalls, 4x3", 40, check);
 
-  lot.emplace(game, 256);
-  PlaceDrawnLot(RoomsLot(256, 6), *lot, objects, house);
+  bench.lot.emplace(bench.game, 256);
+  PlaceDrawnLot(RoomsLot(256, 6), *bench.lot, bench.objects, bench.house);
   CursorState().jump_index = -1;
   const double big = Measure("JumpToRoom 256x256, 36 rooms", 10, jump, 2);
   std::printf("  %-48s median %8.3f ms   (no budget)\n", "JumpToRoom, 256x256, 36 rooms", big / 1e6);

@@ -4,18 +4,10 @@
 // exception guard: each median beside its budget, and the game calls a run makes.
 // Then one open room of 62 x 62 tiles as a stress case, without a budget.
 #include <cstdio>
-#include <optional>
 #include <string>
 
-#include "bench/bench_game.h"
+#include "bench/bench_house.h"
 #include "bench/bench_measure.h"
-#include "fakegame/drawn_lot.h"
-#include "fakegame/fake_buy_mode.h"
-#include "fakegame/fake_game.h"
-#include "fakegame/fake_house.h"
-#include "fakegame/fake_lot.h"
-#include "fakegame/fake_objects.h"
-#include "fakegame/fake_windows.h"
 #include "mod/house/house_services.h"
 #include "mod/house/reach/reach_grid.h"
 #include "mod/house/reach/spot_search.h"
@@ -30,31 +22,6 @@ bool Report(const char* name, double median_ns, double budget_ns) {
   else
     std::printf("  %-52s median %8.2f ms\n", name, median_ns / 1e6);
   return ok;
-}
-
-// The held object in the move tool's cursor: one part, or two side by side.
-uint32_t Held(FakeObjects& objects, FakeHouse& house, FakeBuyMode& buy, bool two_tiles) {
-  FakeObjectSpec spec;
-  spec.kind = two_tiles ? FakeObjectKind::kMultiTile : FakeObjectKind::kObject;
-  spec.definition = objects.Definition({"Bench Thing", 0, {{9, 4}, {40, 0x01}}});
-  spec.placed = false;
-  const uint32_t lead = objects.Add(spec);
-  if (two_tiles) {
-    const uint32_t part = objects.Add(spec);
-    house.SetPartOffset(lead, 0, 0);
-    house.SetPartOffset(part, 1, 0);
-    objects.ChainParts(lead, {lead, part});
-  }
-  buy.Hold(lead);
-  buy.SetRotationStep(lead, 2);
-  return lead;
-}
-
-// Refused on every tile a thing of the floor stands on, as the game refuses them.
-void RefuseOccupied(const DrawnLot& drawn, FakeBuyMode& buy) {
-  for (const DrawnThing& thing : drawn.things)
-    if (thing.level == 1)
-      for (int32_t facing = 0; facing < 8; facing += 2) buy.SetFit(thing.x, thing.y, facing, {false, 7});
 }
 
 double MeasureSearch(const char* name, FakeBuyMode& buy) {
@@ -75,15 +42,10 @@ double MeasureSearch(const char* name, FakeBuyMode& buy) {
 }
 
 bool HouseBench() {
-  FakeGame game;
-  if (!FakeGameSigned(game)) return false;
-  FakeWindows windows(game);
-  FakeObjects objects(game, 1024);
-  FakeHouse house(game);
-  const DrawnLot drawn = BenchHouse();
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  FakeBuyMode buy(objects, windows);
+  BenchLot bench(1024);
+  if (!bench.Place(BenchHouse())) return false;
+  const FakeLot& lot = *bench.lot;
+  FakeBuyMode buy(bench.objects, bench.windows);
   bool ok = true;
 
   int walls = lot.wall_calls();
@@ -108,22 +70,17 @@ bool HouseBench() {
               (lot.room_calls() - rooms) / 15);
   ok = Report("ComputeReach of both floors", reach, 10e6) && ok;
 
-  RefuseOccupied(drawn, buy);
-  const uint32_t one = Held(objects, house, buy, false);
+  RefuseOccupied(bench.drawn, buy);
+  const uint32_t one = HoldBenchThing(bench, buy, false);
   ok = Report("FindPlacementSpots, 1 x 1, rotation step 2", MeasureSearch("spot search 1 x 1", buy), 50e6) && ok;
   buy.Release();
-  objects.Remove(one);
-  Held(objects, house, buy, true);
+  bench.objects.Remove(one);
+  HoldBenchThing(bench, buy, true);
   ok = Report("FindPlacementSpots, 2 x 1, rotation step 2", MeasureSearch("spot search 2 x 1", buy), 50e6) && ok;
   return ok;
 }
 
 void OpenRoomStress() {
-  FakeGame game;
-  if (!FakeGameSigned(game)) return;
-  FakeWindows windows(game);
-  FakeObjects objects(game, 64);
-  FakeHouse house(game);
   DrawnLot drawn;
   drawn.size = 64;
   drawn.floors.resize(1);
@@ -140,10 +97,10 @@ void OpenRoomStress() {
   entrance.name = "Portal - Pedestrian";
   drawn.Add(entrance, 32, 63, 1);
   FindDrawnRooms(drawn);
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  FakeBuyMode buy(objects, windows);
-  Held(objects, house, buy, false);
+  BenchLot bench(64);
+  if (!bench.Place(drawn)) return;
+  FakeBuyMode buy(bench.objects, bench.windows);
+  HoldBenchThing(bench, buy, false);
   Report("stress: FindPlacementSpots in one room of 62 x 62", MeasureSearch("spot search, open room", buy), 0);
 }
 

@@ -7,21 +7,14 @@
 // benchmark house (64 x 64 tiles, 300 things): the start of the placement, search
 // included, beside the search's own budget, and Page Down and Page Up alternating
 // through the spots it found.
-#include <chrono>
 #include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "bench/bench_game.h"
+#include "bench/bench_house.h"
 #include "bench/bench_measure.h"
 #include "bench/reference_screen.h"
-#include "fakegame/drawn_lot.h"
-#include "fakegame/fake_buy_mode.h"
-#include "fakegame/fake_game.h"
-#include "fakegame/fake_house.h"
-#include "fakegame/fake_lot.h"
-#include "fakegame/fake_objects.h"
 #include "fakegame/fake_tool_hooks.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
@@ -36,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
 constexpr intptr_t kDownParam = 0x00500001;  // keyboard input: bit 25 clear
 constexpr intptr_t kUpParam = 0x00480001;
 
@@ -47,42 +38,24 @@ std::vector<double> TimeKeys(int presses, uintptr_t first, uintptr_t second, siz
                              const std::function<void()>& between = nullptr) {
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(presses));
-  intptr_t result = 0;
   for (int i = 0; i < presses; ++i) {
-    const uintptr_t key = i % 2 == 0 ? first : second;
-    const auto start = std::chrono::steady_clock::now();
-    const int32_t taken = KR_OnMessage(nullptr, kKeyDown, key, kDownParam, &result);
-    const auto stop = std::chrono::steady_clock::now();
-    KR_OnMessage(nullptr, kKeyUp, key, kUpParam, &result);
+    int32_t taken = 0;
+    ms.push_back(TimedKeyPress(i % 2 == 0 ? first : second, kDownParam, kUpParam, &taken));
     queued += taken == 1 ? WaitingSpeechLines().size() : 0;
     ClearSpeechQueue();
     if (between) between();
-    ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
   }
   return ms;
 }
 
 bool PlacementKeys() {
-  FakeGame game;
-  if (!FakeGameSigned(game)) return false;
-  FakeWindows w(game);
-  FakeObjects objects(game, 1024);
-  FakeHouse house(game);
-  const DrawnLot drawn = BenchHouse();
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  FakeBuyMode buy(objects, w);
+  BenchLot bench(1024);
+  if (!bench.Place(BenchHouse())) return false;
+  FakeBuyMode buy(bench.objects, bench.windows);
   FakeToolHooks hooks;
-  for (const DrawnThing& thing : drawn.things)
-    if (thing.level == 1)
-      for (int32_t facing = 0; facing < 8; facing += 2) buy.SetFit(thing.x, thing.y, facing, {false, 7});
-  FakeObjectSpec spec;
-  spec.definition = objects.Definition({"Bench Thing", 0, {{9, 4}, {40, 0x01}}});
-  spec.placed = false;
-  const uint32_t held = objects.Add(spec);
-  buy.Hold(held);
-  buy.SetRotationStep(held, 2);
-  SettleScreen(w, ReferenceScreen(w));
+  RefuseOccupied(bench.drawn, buy);
+  HoldBenchThing(bench, buy, false);
+  SettleScreen(bench.windows, ReferenceScreen(bench.windows));
   MutableCore().active = true;
 
   size_t spots = 0;
@@ -104,15 +77,13 @@ bool PlacementKeys() {
               "%.2f ms (its budget 50 ms); %zu areas, %zu spots\n",
               start / 1e6, search / 1e6, Placement().areas.size(), spots);
 
-  intptr_t result = 0;
-  KR_OnMessage(nullptr, kKeyDown, 0x22, kDownParam, &result);
-  KR_OnMessage(nullptr, kKeyUp, 0x22, kUpParam, &result);
+  TimedKeyPress(VK_NEXT, kDownParam, kUpParam);
   const std::vector<std::string> said = WaitingSpeechLines();
   std::printf("a Page Down queues: %s", said.empty() ? "nothing\n" : said.back().c_str());
   ClearSpeechQueue();
   constexpr int kPresses = 400;
   size_t queued = 0;
-  std::vector<double> ms = TimeKeys(kPresses, 0x22, 0x21, queued, [&] { buy.calls.clear(); });
+  std::vector<double> ms = TimeKeys(kPresses, VK_NEXT, VK_PRIOR, queued, [&] { buy.calls.clear(); });
   const Spread spread = SortedSpread(ms);
   std::printf("KR_OnMessage Page Down/Page Up while placing, to the queued line: median %.3f ms, p99 %.3f ms "
               "(budget 5 ms median); lines queued: %zu of %d presses\n",
@@ -136,7 +107,7 @@ bool ScreenKeys() {
 
   constexpr int kPresses = 3000;
   size_t queued = 0;
-  std::vector<double> ms = TimeKeys(kPresses, 0x28, 0x26, queued);
+  std::vector<double> ms = TimeKeys(kPresses, VK_DOWN, VK_UP, queued);
   const Spread spread = SortedSpread(ms);
   std::printf("KR_OnMessage Down/Up to the queued line: median %.4f ms, p99 %.4f ms (budgets 0.2 and 1 ms)\n",
               spread.median, spread.p99);

@@ -73,7 +73,7 @@ TEST_F(Building, AWallTheGameRefusesSaysWhyAndKeepsTheStart) {
        [this, &buy] {
          tools_.faults.clear();
          builder_->refusal = 12;
-         buy.emplace(objects_, w_);
+         buy.emplace(objects_, windows_);
          buy->SetPlacementErrors({{12, "The ground is too steep."}}, true);
          tools_.NewTool(tools_.wall);
        },

@@ -92,7 +92,7 @@ TEST_F(Cursor, AQueuedStartIsTriedFrom250MsOnEveryTickUntil1500MsHavePassed) {
     EXPECT_EQ(State().queued_button, c.at < 250 ? armchair : 0u) << c.at;
   }
   // Off the live view nothing is queued.
-  w_.SetActive(w_.NewWindow("cTSWin", w_.root()));
+  windows_.SetActive(windows_.NewWindow("cTSWin", windows_.root()));
   EXPECT_FALSE(QueueBuildCursorStart(armchair));
 }
 
@@ -130,10 +130,10 @@ TEST_F(Cursor, TheTickEndsTheCursorSilentlyWhenItsToolOrTheViewIsGone) {
   } cases[] = {
       {"another wall product chosen with the mouse", [this] { tools_.NewTool(tools_.wall); }, true},
       {"the floor tool chosen with the mouse", [this] { tools_.NewTool(tools_.floor); }, false},
-      {"another screen", [this] { w_.SetActive(w_.NewWindow("cTSWin", w_.root())); }, false},
+      {"another screen", [this] { windows_.SetActive(windows_.NewWindow("cTSWin", windows_.root())); }, false},
   };
   for (const Case& c : cases) {
-    w_.SetActive(screen_);
+    windows_.SetActive(screen_);
     ResetBuildCursor();
     ASSERT_TRUE(Begin(tools_.wall, "Wall", 10));
     MarkStart(31, 31);
@@ -218,10 +218,10 @@ TEST_F(Cursor, PageUpPressesTheUpButtonAndTheFloorCountsOnceTheViewShowsIt) {
     ASSERT_TRUE(Begin(tools_.wall));
     Put(12, 11);
     MarkStart(12, 11);
-    w_.ClearPresses();
+    windows_.ClearPresses();
     const Lines at_press = Said(kPageUp);
     std::vector<uint32_t> messages;
-    for (const FakePress& p : w_.presses()) {
+    for (const FakePress& p : windows_.presses()) {
       EXPECT_EQ(p.window, view_.floor_up) << c.what;
       messages.push_back(p.message);
     }
@@ -246,12 +246,12 @@ TEST_F(Cursor, PageDownTakesTheDownButtonAndNoButtonLeadsAboveTheSecondFloor) {
   floors_->SetLevel(2);
   ASSERT_TRUE(Begin(tools_.wall));
   Put(12, 11);
-  w_.ClearPresses();
+  windows_.ClearPresses();
   EXPECT_EQ(Said(kPageUp), Lines{"floor 2"});
-  EXPECT_TRUE(w_.presses().empty());
+  EXPECT_TRUE(windows_.presses().empty());
   EXPECT_EQ(Said(kPageDown), Lines{"floor 1. bedroom, 20 tiles. 12, 11"});
-  ASSERT_FALSE(w_.presses().empty());
-  EXPECT_EQ(w_.presses()[0].window, view_.floor_down);
+  ASSERT_FALSE(windows_.presses().empty());
+  EXPECT_EQ(windows_.presses()[0].window, view_.floor_down);
   EXPECT_EQ(State().level, 1);
   EXPECT_EQ(Said(kPageDown), Lines{"floor 1"});
 }

@@ -4,6 +4,8 @@
 // development mode, with a copy of the speech host.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "mod/core/speech/speech_client.h"
 #include "mod/house/build_cursor/tests/build_actions_cases.h"
 #include "mod/house/build_cursor/tests/build_cursor_cases.h"
@@ -18,54 +20,20 @@ void ClearSent() { ClearSpeechQueue(); }
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
+using BuildCursorEndToEnd = DrawnLotGame;
 
-void Press(uint32_t vk) {
-  EXPECT_EQ(OfferMessage(kKeyDown, vk), 1) << vk;
-  OfferMessage(kKeyUp, vk);
-}
-
-int CountCueLines() {
-  int count = 0;
-  for (const std::string& line : LogCapture::Snapshot()) count += line.rfind("Cue: play ", 0) == 0 ? 1 : 0;
-  return count;
-}
-
-bool CueLogged(const std::string& name) { return LogCapture::Contains("Cue: play " + name + " "); }
-
-// The core and the hosts it started are ended however the case ends, so that a
-// failed step leaves no core running into the next case.
-struct StartedCore {
-  ~StartedCore() {
-    KR_Shutdown();
-    EndStartedHosts();
-    ResetBuildCursor();
-    ClearClockForTests();
-  }
-};
-
-TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGoesUpstairs) {
-  FakeGame game;
-  ASSERT_TRUE(game.ok());
-  CapturedHost host;
-  game.WriteSignatures();
-  game.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
-  FakeWindows windows(game);
-  FakeObjects objects(game, 2048);
-  FakeHouse house(game);
-  FakeBuildTools tools(objects);
-  const DrawnLot drawn = StandardLot();
-  FakeLot lot(game, drawn.size);
-  PlaceDrawnLot(drawn, lot, objects, house);
-  const uint32_t screen = windows.NewWindow("cDDDSimsView", windows.root());
-  windows.SetRect(screen, {0, 0, 800, 600});
-  const FakeWindows::ViewControl view = windows.NewViewControl(screen, "Monday 8:00");
-  const uint32_t arch = windows.NewControlPanel(screen, "cWinArch");
-  windows.SetActive(screen);
-  FakeViewFloors floors(game, windows, view);
-  FakeBuildCatalog catalog(game, windows, arch);
-  FakeWallBuilder builder(tools, lot, &floors);
+TEST_F(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGoesUpstairs) {
+  ASSERT_TRUE(ReadyForCore(game_));
+  FakeBuildTools tools(objects_);
+  Place(StandardLot());
+  const uint32_t screen = windows_.NewWindow("cDDDSimsView", windows_.root());
+  windows_.SetRect(screen, {0, 0, 800, 600});
+  const FakeWindows::ViewControl view = windows_.NewViewControl(screen, "Monday 8:00");
+  const uint32_t arch = windows_.NewControlPanel(screen, "cWinArch");
+  windows_.SetActive(screen);
+  FakeViewFloors floors(game_, windows_, view);
+  FakeBuildCatalog catalog(game_, windows_, arch);
+  FakeWallBuilder builder(tools, *lot_, &floors);
   builder.cost_per_section = 10;
   const uint32_t wall = catalog.Add("Wall", 10, [&tools] { tools.NewTool(tools.wall); });
 
@@ -80,13 +48,13 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   };
   SetClockForTests(kStart);
   ResetBuildCursor();
-  StartedCore started;
-  ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
+  StartedCore started(&ResetBuildCursor);
+  ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
   FakeToolHooks hooks;
   tick_until(720);
   ASSERT_TRUE(FocusWindowItem(wall));
 
-  Press(VK_RETURN);
+  PressKey(VK_RETURN);
   const uint64_t pressed = at;
   tick_until(pressed + 210);
   EXPECT_FALSE(BuildCursorActive()) << "not before 250 ms";
@@ -95,31 +63,32 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   EXPECT_TRUE(WaitForHostLog(
       mod.path(), "Spoke: Build cursor, Wall. Control+F1 says the keys. floor 1. outside, 4064 tiles. 30, 30"));
 
-  const int cues_before = CountCueLines();
-  Press(VK_RIGHT);
+  const size_t cues_before = CuesLoggedSince().size();
+  PressKey(VK_RIGHT);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: 31, 30"));
-  EXPECT_GT(CountCueLines(), cues_before) << "the corner's floor";
-  Press(VK_SPACE);
+  EXPECT_GT(CuesLoggedSince().size(), cues_before) << "the corner's floor";
+  PressKey(VK_SPACE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: start marked at 31, 30"));
-  for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+  for (int i = 0; i < 4; ++i) PressKey(VK_RIGHT);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: from the start: 4 east. Enter builds a wall of 4, $40. 35, 30"));
-  Press(VK_RETURN);
+  PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: wall built, 4 sections. cost $40"));
   EXPECT_EQ(CurrentReviewLists().lists[kEventsList].lines.at(0), "wall built, 4 sections. cost $40");
 
   LogCapture::Clear();
-  Press(VK_LEFT);
+  PressKey(VK_LEFT);
   EXPECT_TRUE(WaitForHostLog(mod.path(),
                              "Spoke: walls to the east, west. from the start: 1 west. Enter builds a wall of 1, $10. "
                              "34, 30"));
-  EXPECT_TRUE(CueLogged("wall")) << "the corner's walls sound";
+  const Lines cues = CuesLoggedSince();
+  EXPECT_NE(std::find(cues.begin(), cues.end(), "wall"), cues.end()) << "the corner's walls sound";
 
-  windows.ClearPresses();
-  Press(VK_PRIOR);
+  windows_.ClearPresses();
+  PressKey(VK_PRIOR);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: floor 2. nothing built below. 34, 30"));
-  ASSERT_FALSE(windows.presses().empty());
-  EXPECT_EQ(windows.presses()[0].window, view.floor_up);
-  Press(VK_ESCAPE);
+  ASSERT_FALSE(windows_.presses().empty());
+  EXPECT_EQ(windows_.presses()[0].window, view.floor_up);
+  PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: build cursor off"));
   EXPECT_FALSE(BuildCursorActive());
 }

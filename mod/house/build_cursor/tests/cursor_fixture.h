@@ -30,6 +30,7 @@
 #include "mod/house/cues/tile_cues.h"
 #include "mod/house/house_services.h"
 #include "mod/house/reach/tests/reach_lots.h"
+#include "mod/house/tests/drawn_lot_game.h"
 #include "mod/house/tools/tool_calls.h"
 #include "said_texts.h"
 
@@ -91,25 +92,23 @@ inline DrawnLot StandardLot() {
   return lot;
 }
 
-class CursorGame : public ::testing::Test {
+class CursorGame : public DrawnLotGame {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.ok());
-    game_.WriteSignatures();
-    CheckSignatures(kFakeImageBase);
+    ASSERT_NO_FATAL_FAILURE(DrawnLotGame::SetUp());
     ResetLanguageState();
     SetClockForTests(kStart);
     ResetBuildCursor();
     ResetTileCueState();
     ResetRoomCue();
     ClearReviewLists();
-    screen_ = w_.NewWindow("cDDDSimsView", w_.root());
-    w_.SetRect(screen_, {0, 0, 800, 600});
-    view_ = w_.NewViewControl(screen_, "Monday 8:00");
-    arch_ = w_.NewControlPanel(screen_, "cWinArch");
-    w_.SetActive(screen_);
-    floors_.emplace(game_, w_, view_);
-    catalog_.emplace(game_, w_, arch_);
+    screen_ = windows_.NewWindow("cDDDSimsView", windows_.root());
+    windows_.SetRect(screen_, {0, 0, 800, 600});
+    view_ = windows_.NewViewControl(screen_, "Monday 8:00");
+    arch_ = windows_.NewControlPanel(screen_, "cWinArch");
+    windows_.SetActive(screen_);
+    floors_.emplace(game_, windows_, view_);
+    catalog_.emplace(game_, windows_, arch_);
     hooks_.emplace();
     GameModelNeighbours().neighbor_name_cached = [](int32_t) { return g_sim_name; };
     ClearBuildResult(false);
@@ -125,11 +124,6 @@ class CursorGame : public ::testing::Test {
     ClearSent();
   }
 
-  void Place(const DrawnLot& drawn) {
-    drawn_ = drawn;
-    lot_.emplace(game_, drawn.size);
-    PlaceDrawnLot(drawn_, *lot_, objects_, house_);
-  }
   // The wall tool's walls go into the lot's walls table.
   FakeWallBuilder& Builder() {
     if (!builder_) builder_.emplace(tools_, *lot_, &*floors_);
@@ -178,18 +172,11 @@ class CursorGame : public ::testing::Test {
   }
   static const BuildCursorState& State() { return CursorState(); }
 
-  FakeGame game_;
-  CapturedHost host_{true};
-  FakeWindows w_{game_};
-  FakeObjects objects_{game_, 2048};
-  FakeHouse house_{game_};
   FakeBuildTools tools_{objects_};
-  std::optional<FakeLot> lot_;
   std::optional<FakeViewFloors> floors_;
   std::optional<FakeBuildCatalog> catalog_;
   std::optional<FakeToolHooks> hooks_;
   std::optional<FakeWallBuilder> builder_;
-  DrawnLot drawn_;
   uint32_t screen_ = 0;
   FakeWindows::ViewControl view_;
   uint32_t arch_ = 0;

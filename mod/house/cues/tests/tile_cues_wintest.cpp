@@ -45,37 +45,24 @@ void ClearSettings() {
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100, kKeyUp = 0x0101;
-
-// Control+Shift+S as the game window receives it.
-void PressControlShiftS() {
-  OfferMessage(kKeyDown, VK_CONTROL);
-  OfferMessage(kKeyDown, VK_SHIFT);
-  EXPECT_EQ(OfferMessage(kKeyDown, 'S'), 1);
-  OfferMessage(kKeyUp, 'S');
-  OfferMessage(kKeyUp, VK_SHIFT);
-  OfferMessage(kKeyUp, VK_CONTROL);
-}
-
 bool CoreLogged(const std::string& line) { return LogCapture::Has(line); }
 
 TEST(CursorSoundsEndToEnd, ControlShiftSTwiceThroughTheMessageExportAndABuildCostThroughTheHook) {
   FakeGame game;
-  ASSERT_TRUE(game.ok());
   CapturedHost host;
-  game.WriteSignatures();
-  game.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
+  ASSERT_TRUE(ReadyForCore(game));
   FakeObjects objects(game);
   TempFolder mod;
   mod.Write(L"dev.txt", "");
   ResetTileCueState();
+  StartedCore started(&ResetTileCueState);
   ASSERT_TRUE(StartCoreOverFakeGame(host.record(), mod.path()));
 
-  PressControlShiftS();
+  PressKey('S', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cursor sounds off"));
   EXPECT_EQ(IniValue(mod.File(L"Kestrune.ini"), "cues"), "0");
   EXPECT_FALSE(CoreLogged("Cue: play fits 0.00 1.00 0.80 0")) << "no cue while turning them off";
-  PressControlShiftS();
+  PressKey('S', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cursor sounds on"));
   EXPECT_EQ(IniValue(mod.File(L"Kestrune.ini"), "cues"), "1");
   EXPECT_TRUE(CoreLogged("Cue: play fits 0.00 1.00 0.80 0"));
@@ -93,9 +80,6 @@ TEST(CursorSoundsEndToEnd, ControlShiftSTwiceThroughTheMessageExportAndABuildCos
     EXPECT_EQ(LastBuildCost(), 150);
     EXPECT_EQ(hooks.build_error_calls, 1) << "the game's own function ran after the hook";
   }
-  KR_Shutdown();
-  EndStartedHosts();
-  ResetTileCueState();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "mod/house/house_services.h"
 #include "mod/house/map/house_map.h"
 #include "mod/house/reach/tests/reach_lots.h"
+#include "mod/house/tests/drawn_lot_game.h"
 
 // Each program defines these beside its tile cue tests: the protocol lines sent (or
 // queued), forgetting them, and the settings file.
@@ -96,12 +97,11 @@ inline std::vector<std::string> Cues() {
   return cues;
 }
 
-class HouseMapTest : public ::testing::Test {
+class HouseMapTest : public DrawnLotGame {
  protected:
+  HouseMapTest() : DrawnLotGame(1024) {}
   void SetUp() override {
-    ASSERT_TRUE(game_.ok());
-    game_.WriteSignatures();
-    CheckSignatures(kFakeImageBase);
+    ASSERT_NO_FATAL_FAILURE(DrawnLotGame::SetUp());
     cue_cases::ClearSettings();
     cue_cases::SetSettingText("cue_volume", "100");
     ResetMap();
@@ -132,9 +132,7 @@ class HouseMapTest : public ::testing::Test {
   }
 
   void Place(const DrawnLot& drawn) {
-    drawn_ = drawn;
-    lot_.emplace(game_, drawn.size);
-    PlaceDrawnLot(drawn_, *lot_, objects_, house_);
+    DrawnLotGame::Place(drawn);
     for (const DrawnThing& thing : drawn_.things)
       if (thing.kind == DrawnKind::kPerson) g_sim_names[thing.id] = thing.name + " Newbie";
     // Plain wall patterns on every walled side, so walls are walls and not fences.
@@ -181,13 +179,6 @@ class HouseMapTest : public ::testing::Test {
     return std::to_string(x) + "," + std::to_string(y) + " floor " + std::to_string(level);
   }
 
-  CapturedHost host_{true};
-  FakeGame game_;
-  FakeWindows windows_{game_};
-  FakeObjects objects_{game_};
-  FakeHouse house_{game_};
-  std::optional<FakeLot> lot_;
-  DrawnLot drawn_;
   uint32_t live_view_ = 0;
   uint32_t picker_ = 0;
 };

@@ -14,18 +14,7 @@ namespace map_cases {
 
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
-constexpr uint32_t kSysKeyDown = 0x0104;
 constexpr uint64_t kStart = 7000000;
-
-// A key with Control held or not, as the game window receives it.
-void Press(uintptr_t key, bool control = false) {
-  if (control) OfferMessage(kKeyDown, VK_CONTROL);
-  EXPECT_EQ(OfferMessage(kKeyDown, key), 1) << "key 0x" << std::hex << key;
-  OfferMessage(kKeyUp, key);
-  if (control) OfferMessage(kKeyUp, VK_CONTROL);
-}
 
 // What the core spoke and played since the last call, in order.
 std::vector<std::string> Heard() {
@@ -35,14 +24,6 @@ std::vector<std::string> Heard() {
   LogCapture::Clear();
   return heard;
 }
-
-struct StartedCore {
-  ~StartedCore() {
-    KR_Shutdown();
-    EndStartedHosts();
-    ClearClockForTests();
-  }
-};
 
 TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExports) {
   game_.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
@@ -56,25 +37,21 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
   SetClockForTests(kStart);
   StartedCore started;
   ASSERT_TRUE(StartCoreOverFakeGame(host_.record(), mod.path()));
-  for (const uint64_t t : {0, 360, 720}) {
-    SetClockForTests(kStart + t);
-    KR_OnTick();
-  }
+  TickCoreAt({kStart, kStart + 360, kStart + 720});
   Heard();
 
-  Press('M', true);
+  PressKey('M', {VK_CONTROL});
   EXPECT_EQ(Heard(), (std::vector<std::string>{
                          std::string("Spoke: ") + kOpening + kBobsTile,
                          "Cue: play floor_tile 0.00 1.00 0.80 0",
                          "Cue: play door 0.80 1.00 0.80 70",
                          "Cue: play person 0.00 1.00 0.64 115",
                      }));
-  SetClockForTests(kStart + 1000);
-  KR_OnTick();
+  TickCoreAt({kStart + 1000});
   EXPECT_TRUE(MapActive()) << "the tick keeps the map on its lot";
 
-  Press(VK_RIGHT);
-  Press(VK_UP);
+  PressKey(VK_RIGHT);
+  PressKey(VK_UP);
   EXPECT_EQ(Heard(), (std::vector<std::string>{
                          "Spoke: leaving kitchen, 9 tiles, entering living room, 12 tiles, Oak Parquet, door to the "
                          "west. tile 5, 3",
@@ -86,10 +63,10 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
                          "Cue: play wall 0.00 1.22 0.80 70",
                          "Cue: play wall -0.80 1.00 0.80 115",
                      }));
-  Press(VK_UP);
+  PressKey(VK_UP);
   EXPECT_EQ(Heard(), (std::vector<std::string>{"Spoke: wall to the north", "Cue: play blocked 0.00 1.00 0.64 30"}));
 
-  Press(VK_OEM_PERIOD);
+  PressKey(VK_OEM_PERIOD);
   EXPECT_EQ(Heard(), (std::vector<std::string>{
                          "Spoke: objects only. nothing to use here, living room, 12 tiles. tile 5, 2",
                          "Cue: play floor_wood 0.00 1.00 0.80 0",
@@ -97,7 +74,7 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
                          "Cue: play wall -0.80 1.00 0.80 115",
                      }));
 
-  Press(VK_F1, true);
+  PressKey(VK_F1, {VK_CONTROL});
   std::vector<std::string> heard = Heard();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].rfind("Spoke: House map: arrows move one tile, with Shift five;", 0), 0u) << heard[0];
@@ -105,14 +82,14 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
             std::string::npos)
       << heard[0];
 
-  Press('L', true);
+  PressKey('L', {VK_CONTROL});
   heard = Heard();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].rfind("Spoke: living room, 4 by 3, 12 tiles, from 5, 2 to 8, 4.", 0), 0u)
       << "the map's room, not the Sim's: " << heard[0];
 
   // Alt with an arrow arrives as a system key and goes through the wall.
-  EXPECT_EQ(OfferMessage(kSysKeyDown, VK_UP), 1);
+  EXPECT_EQ(OfferMessage(WM_SYSKEYDOWN, VK_UP), 1);
   EXPECT_EQ(Heard(), (std::vector<std::string>{
                          "Spoke: nothing to use here, leaving living room, 12 tiles, entering outside. tile 5, 1",
                          "Cue: play floor_grass 0.00 1.00 0.80 0",
@@ -120,10 +97,10 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
                          "Cue: play wall 0.00 0.82 0.80 70",
                      }));
 
-  Press(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   EXPECT_EQ(Heard(), std::vector<std::string>{"Spoke: map off"});
   EXPECT_FALSE(MapActive());
-  Press(VK_DOWN);
+  PressKey(VK_DOWN);
   heard = Heard();
   ASSERT_FALSE(heard.empty()) << "the screen's navigation speaks the next item";
   EXPECT_EQ(heard[0].find("tile "), std::string::npos) << heard[0];

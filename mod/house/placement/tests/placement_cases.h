@@ -33,6 +33,7 @@
 #include "mod/house/placement/placement_state.h"
 #include "mod/house/reach/spot_search.h"
 #include "mod/house/reach/tests/reach_lots.h"
+#include "mod/house/tests/drawn_lot_game.h"
 #include "mod/house/tools/move_tool.h"
 #include "said_texts.h"
 
@@ -105,14 +106,12 @@ inline PlacementSpot SpotAt(int32_t x, int32_t y, int32_t direction) {
   return spot;
 }
 
-class Placing : public ::testing::Test {
+class Placing : public DrawnLotGame {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.ok());
+    ASSERT_NO_FATAL_FAILURE(DrawnLotGame::SetUp());
     // The fakes stand in for the hooked functions only while no core has its hooks in.
     ASSERT_FALSE(Hooks().hooked) << "an earlier case left a core started";
-    game_.WriteSignatures();
-    CheckSignatures(kFakeImageBase);
     hooks_.emplace();
     SetClockForTests(kStart);
     ClearPlacementState();
@@ -120,9 +119,7 @@ class Placing : public ::testing::Test {
     ForgetMovedFrom();
     ResetTileCueState();
     ClearReviewLists();
-    drawn_ = ShopLot();
-    lot_.emplace(game_, drawn_.size);
-    PlaceDrawnLot(drawn_, *lot_, objects_, house_);
+    Place(ShopLot());
     PlainWalls(drawn_, *lot_);
     catalog_ = buy_.NewCatalog(windows_.root());
     chair_ = shop_.AddProduct(catalog_, "Dining Chair", 80, {{9, 4}, {40, 0x01}, {39, 0x20}});
@@ -210,13 +207,6 @@ class Placing : public ::testing::Test {
     p.announced_room = room;
   }
 
-  CapturedHost host_{true};
-  FakeGame game_;
-  FakeWindows windows_{game_};
-  FakeObjects objects_{game_, 2048};
-  FakeHouse house_{game_};
-  std::optional<FakeLot> lot_;
-  DrawnLot drawn_;
   FakeBuyMode buy_{objects_, windows_};
   FakeShop shop_{buy_, objects_, windows_};
   std::optional<FakeToolHooks> hooks_;

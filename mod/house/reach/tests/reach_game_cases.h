@@ -28,6 +28,7 @@
 #include "mod/house/reach/spot_search.h"
 #include "mod/house/reach/spot_words.h"
 #include "mod/house/reach/tests/reach_lots.h"
+#include "mod/house/tests/drawn_lot_game.h"
 
 namespace reach_game_cases {
 
@@ -67,12 +68,10 @@ inline std::string ThingsText(const std::vector<LotThing>& things) {
   return out.str();
 }
 
-class ReachGame : public ::testing::Test {
+class ReachGame : public DrawnLotGame {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.ok());
-    game_.WriteSignatures();
-    CheckSignatures(kFakeImageBase);
+    ASSERT_NO_FATAL_FAILURE(DrawnLotGame::SetUp());
     LogCapture::Clear();
     g_sim_names.clear();
     GameModelNeighbours().neighbor_name_cached = [](int32_t id) {
@@ -88,9 +87,7 @@ class ReachGame : public ::testing::Test {
 
   // The drawn lot into the fake game; its Sims get their drawn names.
   void Place(const DrawnLot& drawn) {
-    drawn_ = drawn;
-    lot_.emplace(game_, drawn.size);
-    PlaceDrawnLot(drawn_, *lot_, objects_, house_);
+    DrawnLotGame::Place(drawn);
     for (const DrawnThing& thing : drawn_.things)
       if (thing.kind == DrawnKind::kPerson) g_sim_names[thing.id] = thing.name;
   }
@@ -108,13 +105,6 @@ class ReachGame : public ::testing::Test {
     return chair;
   }
 
-  CapturedHost host_{true};
-  FakeGame game_;
-  FakeWindows windows_{game_};
-  FakeObjects objects_{game_, 2048};
-  FakeHouse house_{game_};
-  std::optional<FakeLot> lot_;
-  DrawnLot drawn_;
   FakeBuyMode buy_{objects_, windows_};
 };
 

@@ -17,16 +17,6 @@ void ClearSpoken() { ClearSpeechQueue(); }
 namespace report_cases {
 namespace {
 
-constexpr uint32_t kKeyDown = 0x0100;
-constexpr uint32_t kKeyUp = 0x0101;
-constexpr uint32_t kShiftKey = 0x10;
-constexpr uint32_t kControlKey = 0x11;
-
-void ControlShiftL() {
-  for (uint32_t key : {kControlKey, kShiftKey, uint32_t{'L'}}) OfferMessage(kKeyDown, key);
-  for (uint32_t key : {uint32_t{'L'}, kShiftKey, kControlKey}) OfferMessage(kKeyUp, key);
-}
-
 bool WaitForHostLogCount(const std::wstring& folder, const std::string& text, int count) {
   const ULONGLONG end = GetTickCount64() + 10000;
   do {
@@ -66,7 +56,7 @@ TEST_F(EndToEnd, TheBuildPanelAndControlShiftLSpeakTheReportAndALotButtonItsPlan
   w_.SetShown(arch_, true);
   TickUntil(4100);
   EXPECT_TRUE(WaitForHostLogCount(mod.path(), spoken, 2)) << "again after 3 s away";
-  ControlShiftL();
+  PressKey('L', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLogCount(mod.path(), spoken, 3)) << "on request";
 
   // On the neighbourhood, a lot button's saved house.
@@ -81,7 +71,7 @@ TEST_F(EndToEnd, TheBuildPanelAndControlShiftLSpeakTheReportAndALotButtonItsPlan
   w_.SetActive(screen);
   TickUntil(at_ + 600);
   ASSERT_TRUE(FocusWindowItem(button));
-  ControlShiftL();
+  PressKey('L', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: The house: one room, 9 tiles; 0 tiles outdoors. floor 1: bedroom, "
                                          "9 tiles. 1 thing to check: Control+Up reads it"));
   const Lines plan = {"The house: one room, 9 tiles; 0 tiles outdoors", "floor 1: bedroom, 9 tiles",

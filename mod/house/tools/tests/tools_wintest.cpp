@@ -8,6 +8,7 @@
 #include "mod/house/tools/tests/catalog_cases.h"
 #include "mod/house/tools/tests/move_tool_cases.h"
 #include "mod/house/tools/tests/tool_calls_cases.h"
+#include "win/core_over_fake_game.h"
 #include "win/temp_folder.h"
 
 namespace tools_cases {
@@ -21,11 +22,7 @@ TempFolder* g_mod_folder = nullptr;
 void InstallGameHooks(FakeGame& game, HostRecord& record) {
   game.Protect(kFakeImageBase, kFakeImageSize, PageAccess::kReadWriteExecute);
   g_mod_folder = new TempFolder;
-  record.mod_folder = g_mod_folder->path().c_str();
-  record.supported = 1;
-  record.exe_sha256 = "";
-  record.reloaded = 1;
-  record.game_module = reinterpret_cast<void*>(static_cast<uintptr_t>(kFakeImageBase));
+  FillFakeGameRecord(record, g_mod_folder->path());
   ASSERT_EQ(KR_Init(&record), 1);
   ASSERT_TRUE(Hooks().hooked && IsScreenToWorldHooked());
   // The fakes fall back to the detours when an entry is not patched, so each entry
