@@ -52,6 +52,10 @@ constexpr int32_t kApproachPenalty = 5;
 constexpr int64_t kExactOffset = 1 << 15;
 constexpr double kExactGrain = 256;
 
+// AdjacentObjectIds into a buffer kept by the caller.
+void AdjacentObjectIdsInto(const ReachGrid& grid, const std::vector<TilePosition>& footprint,
+                           std::vector<int32_t>& ids);
+
 bool Has(const std::vector<TilePosition>& tiles, const TilePosition& tile) {
   return std::any_of(tiles.begin(), tiles.end(), [&](const TilePosition& t) { return t.x == tile.x && t.y == tile.y; });
 }
@@ -177,7 +181,7 @@ class Search {
   void CutOff();
   void Restore();
   void TouchedRecords(const std::vector<TilePosition>& footprint);
-  void Score(PlacementSpot& spot) const;
+  void Score(PlacementSpot& spot);
   void SortSpots(std::vector<PlacementSpot>& spots) const;
   void Finish();
   bool ReadsOutside(int32_t room) const;
@@ -217,6 +221,7 @@ class Search {
   // A try's footprint (lent to its spot) and access tiles.
   std::vector<TilePosition> footprint_;
   std::vector<TilePosition> access_;
+  std::vector<int32_t> adjacent_;
 
   // Use records and, per cell, the records with a use tile there.
   std::vector<UseRecord> records_;
@@ -711,9 +716,10 @@ void Search::Evaluate(PlacementArea& area, PlacementSpot& spot, const HeldShape&
   area.spots.push_back(std::move(spot));
 }
 
-void Search::Score(PlacementSpot& spot) const {
+void Search::Score(PlacementSpot& spot) {
   const HeldTraitSet& traits = facts_.held.traits;
-  const std::vector<int32_t> adjacent = AdjacentObjectIds(grid_, spot.footprint);
+  std::vector<int32_t>& adjacent = adjacent_;
+  AdjacentObjectIdsInto(grid_, spot.footprint, adjacent);
   spot.next_to = adjacent.empty() ? 0 : adjacent.front();
   const bool back = (spot.wall_sides & kWalledBack) != 0;
   const bool side = (spot.wall_sides & (kWalledSide | kWalledOtherSide)) != 0;
@@ -1101,6 +1107,15 @@ bool FacesFromUseTile(const std::vector<TilePosition>& footprint, int32_t facing
 
 std::vector<int32_t> AdjacentObjectIds(const ReachGrid& grid, const std::vector<TilePosition>& footprint) {
   std::vector<int32_t> ids;
+  AdjacentObjectIdsInto(grid, footprint, ids);
+  return ids;
+}
+
+namespace {
+
+void AdjacentObjectIdsInto(const ReachGrid& grid, const std::vector<TilePosition>& footprint,
+                           std::vector<int32_t>& ids) {
+  ids.clear();
   for (const TilePosition& tile : footprint) {
     for (int32_t direction = 0; direction < 8; ++direction) {
       const TilePosition next = StepInDirection(tile.x, tile.y, direction);
@@ -1110,8 +1125,9 @@ std::vector<int32_t> AdjacentObjectIds(const ReachGrid& grid, const std::vector<
       if (std::find(ids.begin(), ids.end(), grid.object_ids[at]) == ids.end()) ids.push_back(grid.object_ids[at]);
     }
   }
-  return ids;
 }
+
+}  // namespace
 
 int32_t NeighbourObjectOnSide(const ReachGrid& grid, const std::vector<TilePosition>& footprint, int32_t direction) {
   for (const TilePosition& tile : footprint) {
