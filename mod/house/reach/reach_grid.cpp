@@ -360,7 +360,10 @@ std::vector<TilePosition> UsableUseTiles(const ReachGrid& grid, const std::vecto
         break;
       }
     }
-    if (!near || steps_on) usable.push_back(use);
+    if (!near || steps_on) {
+      if (usable.empty()) usable.reserve(use_tiles.size());
+      usable.push_back(use);
+    }
   }
   return usable;
 }
