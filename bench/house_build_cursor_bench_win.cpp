@@ -5,10 +5,13 @@
 // beside its budget. Then the room jump on a 256-tile lot, printed.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/bench_cpu_win.h"
+#include "bench/bench_game.h"
 #include "bench/bench_house.h"
 #include "bench/bench_measure.h"
 #include "fakegame/fake_build_mode.h"
@@ -30,25 +33,6 @@ bool Report(const char* name, double median_ns, double budget_ns) {
   std::printf("  %-48s median %8.3f ms   budget %5.1f ms   %s\n", name, median_ns / 1e6, budget_ns / 1e6,
               ok ? "ok" : "OVER");
   return ok;
-}
-
-// This thread's processor time in milliseconds: on a machine shared with other
-// builds the wall-clock medians grow with the load, this does not.
-double ThreadCpuMs() {
-  FILETIME created, ended, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
-  const auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-  };
-  return ms(kernel) + ms(user);
-}
-
-// The mean processor time of `calls` calls.
-template <class F>
-void PrintCpu(const char* name, int calls, F&& body) {
-  const double before = ThreadCpuMs();
-  for (int i = 0; i < calls; ++i) g_bench_sink = g_bench_sink + static_cast<uint64_t>(body(i));
-  std::printf("  %-48s processor time %8.3f ms a call (mean of %d)\n", name, (ThreadCpuMs() - before) / calls, calls);
 }
 
 // Rooms a side apart on an open lot of `size` tiles, each 6 x 5 tiles.

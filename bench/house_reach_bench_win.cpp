@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_cpu_win.h"
+#include "bench/bench_game.h"
 #include "bench/bench_house.h"
 #include "bench/bench_measure.h"
 #include "mod/house/house_services.h"
@@ -27,14 +29,16 @@ bool Report(const char* name, double median_ns, double budget_ns) {
 double MeasureSearch(const char* name, FakeBuyMode& buy) {
   size_t spots = 0;
   size_t areas = 0;
-  const double median = Measure(name, 9, [&] {
+  const auto search = [&](int) {
     buy.calls.clear();
     const std::vector<PlacementArea> found = FindPlacementSpots();
     areas = found.size();
     spots = 0;
     for (const PlacementArea& area : found) spots += area.spots.size();
     return spots;
-  }, 1);
+  };
+  const double median = Measure(name, 9, search, 1);
+  PrintCpu(name, 9, search);
   std::printf("  %zu areas, %zu spots; %d fit tests, %d turns a search\n", areas, spots,
               buy.CallsOf("cXObject::CanPlaceAt") + buy.CallsOf("cXMTObject::CanPlaceAt"),
               buy.CallsOf("cXObject::Turn") + buy.CallsOf("cXMTObject::Relayout"));
@@ -49,7 +53,7 @@ bool HouseBench() {
   bool ok = true;
 
   int walls = lot.wall_calls();
-  const double grids = Measure("BuildPlacementGrid and ReachableCells, floors 1 and 2", 15, [] {
+  const auto grids_and_floods = [](int) {
     size_t reached = 0;
     for (int32_t level = 1; level <= 2; ++level) {
       ReachGrid grid = BuildPlacementGrid(level);
@@ -57,18 +61,22 @@ bool HouseBench() {
       for (const uint8_t cell : ReachableCells(grid, {})) reached += cell;
     }
     return reached;
-  }, 1);
+  };
+  const double grids = Measure("BuildPlacementGrid and ReachableCells, floors 1 and 2", 15, grids_and_floods, 1);
   std::printf("  game calls a run: %d Grid::WallsAt\n", (lot.wall_calls() - walls) / 15);
   ok = Report("grids and floods of both floors", grids, 5e6) && ok;
+  PrintCpu("grids and floods of both floors", 100, grids_and_floods);
 
   walls = lot.wall_calls();
   const int rooms = lot.room_calls();
-  const double reach = Measure("ComputeReach, floors 1 and 2", 15, [] {
+  const auto both_floors = [](int) {
     return ComputeReach(1).unreachable_ids.size() + ComputeReach(2).unreachable_ids.size();
-  }, 1);
+  };
+  const double reach = Measure("ComputeReach, floors 1 and 2", 15, both_floors, 1);
   std::printf("  game calls a run: %d Grid::WallsAt, %d room manager calls\n", (lot.wall_calls() - walls) / 15,
               (lot.room_calls() - rooms) / 15);
   ok = Report("ComputeReach of both floors", reach, 10e6) && ok;
+  PrintCpu("ComputeReach of both floors", 100, both_floors);
 
   RefuseOccupied(bench.drawn, buy);
   const uint32_t one = HoldBenchThing(bench, buy, false);

@@ -1,5 +1,6 @@
 #include "mod/game/lot/lot_tiles.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mod/core/game_access/game_build.h"
@@ -58,6 +59,13 @@ uint32_t U32(int32_t value) { return static_cast<uint32_t>(value); }
 
 // Grid::WallsAt fills a 44-byte buffer: the mask word, then from byte 8 one
 // 16-bit pattern id per side.
+// The row pointer table of a GameLot layer's level; 0 when a pointer on the way is
+// null or unreadable.
+uint32_t LayerRows(int layer_offset, int32_t level) {
+  const uint32_t table = ReadPointerOr(CurrentGameLot() + U32(layer_offset) + 4 * U32(level), 0);
+  return table == 0 ? 0 : ReadPointerOr(table + kTileTableRows, 0);
+}
+
 bool ReadWalls(int32_t level, int32_t x, int32_t y, uint8_t (&buffer)[kWallsBufferBytes]) {
   std::memset(buffer, 0, sizeof buffer);
   if (!SignatureOk(kGridWallsAt) || level < 1 || level > kHighestLevel) return false;
@@ -102,11 +110,8 @@ bool IsInnerTile(int32_t x, int32_t y) {
 uint32_t TileCell(int layer_offset, int32_t level, int32_t y) {
   if (level < 0 || level >= LevelsOfLayer(layer_offset)) return 0;
   if (y < 0 || y >= LotSize()) return 0;
-  const uint32_t table = ReadPointerOr(CurrentGameLot() + U32(layer_offset) + 4 * U32(level), 0);
-  if (table == 0) return 0;
-  const uint32_t rows = ReadPointerOr(table + kTileTableRows, 0);
-  if (rows == 0) return 0;
-  return ReadPointerOr(rows + 4 * U32(y), 0);
+  const uint32_t rows = LayerRows(layer_offset, level);
+  return rows == 0 ? 0 : ReadPointerOr(rows + 4 * U32(y), 0);
 }
 
 uint16_t FloorPatternAt(int32_t level, int32_t x, int32_t y) {
@@ -116,6 +121,27 @@ uint16_t FloorPatternAt(int32_t level, int32_t x, int32_t y) {
 }
 
 bool HasFloorAt(int32_t level, int32_t x, int32_t y) { return FloorPatternAt(level, x, y) != 0; }
+
+void ReadFloorPresence(int32_t level, int32_t size, std::vector<uint8_t>& present) {
+  present.assign(static_cast<size_t>(std::max(size, 0)) * static_cast<size_t>(std::max(size, 0)), 0);
+  const int32_t lot_size = LotSize();
+  if (level < 0 || level >= LevelsOfLayer(kFloorLayer)) return;
+  const uint32_t rows = LayerRows(kFloorLayer, level);
+  if (rows == 0) return;
+  const int32_t width = std::min(size, lot_size);
+  uint16_t row[kMaxLotSize];
+  for (int32_t y = 0; y < width; ++y) {
+    const uint32_t address = ReadPointerOr(rows + 4 * U32(y), 0);
+    if (address == 0) continue;
+    uint8_t* out = present.data() + static_cast<size_t>(y) * static_cast<size_t>(size);
+    if (SafeRead(address, row, 2 * static_cast<size_t>(width))) {
+      for (int32_t x = 0; x < width; ++x) out[x] = row[x] != 0 ? 1 : 0;
+      continue;
+    }
+    // A row that cannot be read whole is read tile by tile, as HasFloorAt reads it.
+    for (int32_t x = 0; x < width; ++x) out[x] = ReadInt16Or(address + 2 * U32(x), 0) != 0 ? 1 : 0;
+  }
+}
 
 uint8_t TileFlags(int32_t level, int32_t x, int32_t y) {
   if (x < 0 || x >= LotSize()) return 0;
@@ -244,6 +270,33 @@ int32_t WallMaskAt(int32_t level, int32_t x, int32_t y) {
   int32_t mask;
   std::memcpy(&mask, buffer, sizeof mask);
   return mask;
+}
+
+void ReadWallMasks(int32_t level, int32_t size, std::vector<int32_t>& masks) {
+  masks.assign(static_cast<size_t>(std::max(size, 0)) * static_cast<size_t>(std::max(size, 0)), 0);
+  const int32_t width = std::min(size, LotSize());
+  if (width <= 0 || !SignatureOk(kGridWallsAt) || level < 1 || level > kHighestLevel) return;
+  const uint32_t lot = CurrentGameLot();
+  if (lot == 0) return;
+  // One call record for the floor: only the tile it points at changes.
+  uint8_t buffer[kWallsBufferBytes];
+  uint8_t tile[4] = {0, 0, static_cast<uint8_t>(level), 0};
+  GameCall call;
+  call.form = GameCallForm::kThiscall;
+  call.function = GameAddress(kGridWallsAt);
+  call.self = lot;
+  call.args[0] = reinterpret_cast<GameArg>(&buffer[0]);
+  call.args[1] = reinterpret_cast<GameArg>(&tile[0]);
+  call.count = 2;
+  for (int32_t y = 0; y < width; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      std::memset(buffer, 0, sizeof buffer);
+      tile[0] = static_cast<uint8_t>(y);
+      tile[1] = static_cast<uint8_t>(x);
+      if (!GuardedGameCall(call, nullptr)) continue;
+      std::memcpy(&masks[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)], buffer, 4);
+    }
+  }
 }
 
 void WallPatternsAt(int32_t level, int32_t x, int32_t y, uint16_t patterns[4]) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // GameLot: tiles a side, and the three tile layers at offset + 4 x level.
 constexpr uint32_t kLotSizeOffset = 16;
@@ -64,6 +65,9 @@ bool IsInnerTile(int32_t x, int32_t y);
 uint32_t TileCell(int layer_offset, int32_t level, int32_t y);
 uint16_t FloorPatternAt(int32_t level, int32_t x, int32_t y);
 bool HasFloorAt(int32_t level, int32_t x, int32_t y);
+// HasFloorAt of every tile of a size x size lot (cell x + y * size), read a row at
+// a time: the same answers for a fraction of the reads.
+void ReadFloorPresence(int32_t level, int32_t size, std::vector<uint8_t>& present);
 uint8_t TileFlags(int32_t level, int32_t x, int32_t y);
 uint16_t ObjectIdAt(int32_t level, int32_t x, int32_t y);
 // The world's per-tile word at +20 is the terrain's four corner heights, one
@@ -102,6 +106,9 @@ constexpr uint32_t kWallTowardYPlus = 0x04;
 constexpr uint32_t kWallTowardXPlus = 0x08;
 // The whole mask word through the game's Grid::WallsAt; 0 on any failure.
 int32_t WallMaskAt(int32_t level, int32_t x, int32_t y);
+// WallMaskAt of every tile of a size x size lot (cell x + y * size): the lot and the
+// function checked once, then one call a tile.
+void ReadWallMasks(int32_t level, int32_t size, std::vector<int32_t>& masks);
 // The wall pattern id of each side in mask-bit order (0x01, 0x02, 0x04, 0x08);
 // 0 for a side without a wall and on any failure.
 void WallPatternsAt(int32_t level, int32_t x, int32_t y, uint16_t patterns[4]);

@@ -1,5 +1,7 @@
 #include "mod/game/lot/rooms.h"
 
+#include <algorithm>
+
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
@@ -51,6 +53,27 @@ int32_t RoomOfTile(int32_t level, int32_t x, int32_t y) {
   const uint32_t rows = RoomRows(CurrentGameWorld(), level);
   if (rows == 0) return -1;
   return RoomInRow(ReadPointerOr(rows + 4 * static_cast<uint32_t>(y), 0), x);
+}
+
+void ReadRoomLayer(int32_t level, int32_t size, std::vector<int32_t>& rooms) {
+  const int32_t side = std::max(size, 0);
+  rooms.assign(static_cast<size_t>(side) * static_cast<size_t>(side), -1);
+  if (static_cast<uint32_t>(level) > kHighestLevel) return;
+  const uint32_t rows = RoomRows(CurrentGameWorld(), level);
+  if (rows == 0) return;
+  const int32_t width = std::min(side, kHighestTile + 1);
+  uint16_t values[kHighestTile + 1];
+  for (int32_t y = 0; y < width; ++y) {
+    const uint32_t row = ReadPointerOr(rows + 4 * static_cast<uint32_t>(y), 0);
+    if (row == 0) continue;
+    int32_t* out = rooms.data() + static_cast<size_t>(y) * static_cast<size_t>(side);
+    if (SafeRead(row, values, 2 * static_cast<size_t>(width))) {
+      for (int32_t x = 0; x < width; ++x) out[x] = values[x] == kNoRoomTile ? -1 : values[x];
+      continue;
+    }
+    // A row that cannot be read whole is read tile by tile, as RoomOfTile reads it.
+    for (int32_t x = 0; x < width; ++x) out[x] = RoomInRow(row, x);
+  }
 }
 
 int32_t CountRoomTiles(int32_t room_id) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t kRoomIdsPerLevel = 1024;
 constexpr int32_t kRoomIdLimit = 7168;
@@ -28,6 +29,9 @@ struct RoomInfo {
 // Room id of a tile on level 0 to 7 (x and y 0 to 255, not compared with the lot
 // size); -1 for no room or when anything on the way cannot be read.
 int32_t RoomOfTile(int32_t level, int32_t x, int32_t y);
+// RoomOfTile of every tile of a size x size lot on a level (cell x + y * size), read
+// a row at a time.
+void ReadRoomLayer(int32_t level, int32_t size, std::vector<int32_t>& rooms);
 // Tiles of the lot carrying this id on its own level; 0 for a negative id, an id
 // of 7168 or more, or without a lot.
 int32_t CountRoomTiles(int32_t room_id);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/log.h"
@@ -91,19 +91,12 @@ FloorFacts ReadFloorFacts(int32_t level, const std::vector<ObjectInfo>& lot_obje
   FloorFacts facts;
   facts.level = level;
   facts.size = LotSize();
-  const size_t cells = static_cast<size_t>(facts.size) * static_cast<size_t>(facts.size);
-  facts.walls.resize(cells);
-  facts.rooms.resize(cells);
-  if (level != 1) facts.floors.resize(cells);
-  for (int32_t y = 0; y < facts.size; ++y) {
-    for (int32_t x = 0; x < facts.size; ++x) {
-      const size_t cell = static_cast<size_t>(x + y * facts.size);
-      facts.walls[cell] = WallMaskAt(level, x, y);
-      facts.rooms[cell] = RoomOfTile(level, x, y);
-      if (level != 1) facts.floors[cell] = HasFloorAt(level, x, y) ? 1 : 0;
-    }
-  }
-  for (const PlacedObject& placed : ListPlacedObjects()) {
+  ReadWallMasks(level, facts.size, facts.walls);
+  ReadRoomLayer(level, facts.size, facts.rooms);
+  if (level != 1) ReadFloorPresence(level, facts.size, facts.floors);
+  const std::vector<PlacedObject> placed_objects = ListPlacedObjects();
+  facts.placed.reserve(placed_objects.size());
+  for (const PlacedObject& placed : placed_objects) {
     if (placed.level != level || placed.tile_x >= facts.size || placed.tile_y >= facts.size) continue;
     PlacedFact fact;
     fact.id = placed.id;
@@ -121,6 +114,8 @@ FloorFacts ReadFloorFacts(int32_t level, const std::vector<ObjectInfo>& lot_obje
 
 std::vector<LotThing> ReadLotThings(int32_t level, const std::vector<ObjectInfo>& lot_objects) {
   std::vector<LotThing> things;
+  const auto on_level = [level](const ObjectInfo& info) { return info.level == level; };
+  things.reserve(static_cast<size_t>(std::count_if(lot_objects.begin(), lot_objects.end(), on_level)));
   for (const ObjectInfo& info : lot_objects) {
     if (info.level != level) continue;
     LotThing thing;
@@ -145,16 +140,16 @@ std::vector<LotThing> ReadLotThings(int32_t level, const std::vector<ObjectInfo>
   return things;
 }
 
-ReachGrid GridFromFacts(const FloorFacts& facts) {
-  ReachGrid grid;
+namespace {
+
+// The grid around the fact layers already in it (walls, rooms, floors), sized to
+// the lot, with the placed objects, portals and starts.
+void AssembleGrid(ReachGrid& grid, const FloorFacts& facts) {
   grid.size = std::clamp(facts.size, 0, kMaxLotSize);
   grid.level = facts.level;
   const size_t cells = static_cast<size_t>(grid.size) * static_cast<size_t>(grid.size);
-  grid.walls = facts.walls;
   grid.walls.resize(cells);
-  grid.rooms = facts.rooms;
   grid.rooms.resize(cells, -1);
-  grid.floors = facts.floors;
   grid.floors.resize(cells);
   grid.object_ids.assign(cells, 0);
   grid.occupied.assign(cells, 0);
@@ -163,11 +158,13 @@ ReachGrid GridFromFacts(const FloorFacts& facts) {
   grid.free_portals.assign(cells, 0);
   grid.portal_facing.assign(cells, 0);
 
-  std::unordered_map<int32_t, int32_t> facing_of;
+  // The facing of the first fact of each id, found by id.
+  std::vector<std::pair<int32_t, int32_t>> facing_of;
+  facing_of.reserve(facts.placed.size());
   for (const PlacedFact& fact : facts.placed) {
     if (!InGrid(grid, fact.x, fact.y)) continue;
     const size_t cell = static_cast<size_t>(CellOf(grid, fact.x, fact.y));
-    facing_of.emplace(fact.id, fact.facing);
+    facing_of.emplace_back(fact.id, fact.facing);
     switch (fact.role) {
       case PlacedRole::kPortal:
         grid.portals[cell] = 1;
@@ -187,12 +184,16 @@ ReachGrid GridFromFacts(const FloorFacts& facts) {
         break;
     }
   }
+  using IdFacing = std::pair<int32_t, int32_t>;
+  std::stable_sort(facing_of.begin(), facing_of.end(),
+                   [](const IdFacing& a, const IdFacing& b) { return a.first < b.first; });
   for (int32_t y = 0; y < grid.size; ++y) {
     for (int32_t x = 0; x < grid.size; ++x) {
       const size_t cell = static_cast<size_t>(CellOf(grid, x, y));
       if (grid.portals[cell] == 0) continue;
-      const auto found = facing_of.find(grid.object_ids[cell]);
-      const int32_t facing = found == facing_of.end() ? 0 : found->second & 7;
+      const auto found = std::lower_bound(facing_of.begin(), facing_of.end(), grid.object_ids[cell],
+                                          [](const IdFacing& entry, int32_t id) { return entry.first < id; });
+      const int32_t facing = found == facing_of.end() || found->first != grid.object_ids[cell] ? 0 : found->second & 7;
       grid.portal_facing[cell] = static_cast<uint8_t>(facing);
       grid.portal_approach[cell] = 1;
       for (const int32_t direction : {facing, (facing + 4) & 7}) {
@@ -213,6 +214,25 @@ ReachGrid GridFromFacts(const FloorFacts& facts) {
         if (grid.portals[static_cast<size_t>(CellOf(grid, x, y))] != 0) grid.entrances.push_back({x, y});
   }
   grid.starts.insert(grid.starts.end(), grid.entrances.begin(), grid.entrances.end());
+}
+
+}  // namespace
+
+ReachGrid GridFromFacts(const FloorFacts& facts) {
+  ReachGrid grid;
+  grid.walls = facts.walls;
+  grid.rooms = facts.rooms;
+  grid.floors = facts.floors;
+  AssembleGrid(grid, facts);
+  return grid;
+}
+
+ReachGrid GridFromFacts(FloorFacts&& facts) {
+  ReachGrid grid;
+  grid.walls = std::move(facts.walls);
+  grid.rooms = std::move(facts.rooms);
+  grid.floors = std::move(facts.floors);
+  AssembleGrid(grid, facts);
   return grid;
 }
 
@@ -263,7 +283,8 @@ bool IsWalkableCell(const ReachGrid& grid, int32_t x, int32_t y, const std::vect
 namespace {
 
 // Breadth first from the starts; the children ranges only when asked for.
-void Flood(const ReachGrid& grid, const std::vector<uint8_t>& mask, FloodTree& tree, bool with_children) {
+void Flood(const ReachGrid& grid, const std::vector<TilePosition>& starts, const std::vector<uint8_t>& mask,
+           FloodTree& tree, bool with_children) {
   const size_t cells = static_cast<size_t>(grid.size) * static_cast<size_t>(grid.size);
   tree.reached.assign(cells, 0);
   tree.order.clear();
@@ -272,7 +293,7 @@ void Flood(const ReachGrid& grid, const std::vector<uint8_t>& mask, FloodTree& t
     tree.child_begin.assign(cells, 0);
     tree.child_end.assign(cells, 0);
   }
-  for (const TilePosition& start : grid.starts) {
+  for (const TilePosition& start : starts) {
     if (!InGrid(grid, start.x, start.y)) continue;
     const int32_t cell = CellOf(grid, start.x, start.y);
     if (tree.reached[static_cast<size_t>(cell)] != 0 || Masked(mask, cell)) continue;
@@ -306,13 +327,13 @@ void Flood(const ReachGrid& grid, const std::vector<uint8_t>& mask, FloodTree& t
 
 std::vector<uint8_t> ReachableCells(const ReachGrid& grid, const std::vector<uint8_t>& mask) {
   FloodTree tree;
-  Flood(grid, mask, tree, false);
+  Flood(grid, grid.starts, mask, tree, false);
   return std::move(tree.reached);
 }
 
 FloodTree FloodWithTree(const ReachGrid& grid, const std::vector<uint8_t>& mask) {
   FloodTree tree;
-  Flood(grid, mask, tree, true);
+  Flood(grid, grid.starts, mask, tree, true);
   return tree;
 }
 
@@ -339,7 +360,10 @@ std::vector<TilePosition> UsableUseTiles(const ReachGrid& grid, const std::vecto
         break;
       }
     }
-    if (!near || steps_on) usable.push_back(use);
+    if (!near || steps_on) {
+      if (usable.empty()) usable.reserve(use_tiles.size());
+      usable.push_back(use);
+    }
   }
   return usable;
 }
@@ -418,30 +442,62 @@ ReachReport ComputeReach(int32_t level) {
                         GameThingNames());
 }
 
-WallCheckResult WallCheckOn(ReachGrid before, ReachGrid after, const WallCheckResult& initial,
-                            const std::vector<LotThing>& things, const ThingNames& names) {
-  WallCheckResult result = initial;
-  LogVerbose("placement: wall check from %d entrance tiles", static_cast<int>(before.entrances.size()));
-  if (!before.entrances.empty()) {
-    before.starts = before.entrances;
-    after.starts = before.entrances;
-  }
-  const std::vector<uint8_t> no_mask;
-  const std::vector<uint8_t> reached_before = ReachableCells(before, no_mask);
-  const std::vector<uint8_t> reached_after = ReachableCells(after, no_mask);
+namespace {
 
-  for (const LotThing& thing : things) {
-    if (!thing.info.is_person || !InGrid(before, thing.tile.x, thing.tile.y)) continue;
-    if (PersonReached(before, reached_before, thing.tile) && !PersonReached(after, reached_after, thing.tile))
-      result.shut_in.push_back(names.game(thing));
+// The starts of a check's floods: the entrances when the floor has any.
+const std::vector<TilePosition>& CheckStarts(const ReachGrid& grid) {
+  return grid.entrances.empty() ? grid.starts : grid.entrances;
+}
+
+std::vector<uint8_t> FloodFrom(const ReachGrid& grid, const std::vector<TilePosition>& starts) {
+  FloodTree tree;
+  Flood(grid, starts, {}, tree, false);
+  return std::move(tree.reached);
+}
+
+// What a check needs of the floor before the change, per thing in list order.
+struct BeforeChange {
+  std::vector<uint8_t> reached;
+  std::vector<uint8_t> person_reached;  // a person inside the grid that Sims reach
+  std::vector<uint8_t> usable;          // a thing with a usable use tile
+};
+
+BeforeChange AnswersBefore(const ReachGrid& before, const std::vector<TilePosition>& starts,
+                           const std::vector<LotThing>& things) {
+  LogVerbose("placement: wall check from %d entrance tiles", static_cast<int>(before.entrances.size()));
+  BeforeChange answers;
+  answers.reached = FloodFrom(before, starts);
+  answers.person_reached.assign(things.size(), 0);
+  answers.usable.assign(things.size(), 0);
+  const std::vector<uint8_t> no_mask;
+  for (size_t i = 0; i < things.size(); ++i) {
+    const LotThing& thing = things[i];
+    if (thing.info.is_person) {
+      answers.person_reached[i] =
+          InGrid(before, thing.tile.x, thing.tile.y) && PersonReached(before, answers.reached, thing.tile) ? 1 : 0;
+    } else if (!thing.portal) {
+      const bool usable = !UsableUseTiles(before, thing.use_tiles, thing.footprint, no_mask, answers.reached).empty();
+      answers.usable[i] = usable ? 1 : 0;
+    }
   }
-  for (size_t cell = 0; cell < reached_before.size(); ++cell)
-    if (reached_before[cell] != 0 && !Reached(reached_after, static_cast<int32_t>(cell)) &&
+  return answers;
+}
+
+void AnswersAfter(const ReachGrid& after, const std::vector<TilePosition>& starts, const BeforeChange& before,
+                  const std::vector<LotThing>& things, const ThingNames& names, WallCheckResult& result) {
+  const std::vector<uint8_t> no_mask;
+  const std::vector<uint8_t> reached_after = FloodFrom(after, starts);
+  for (size_t i = 0; i < things.size(); ++i)
+    if (before.person_reached[i] != 0 && !PersonReached(after, reached_after, things[i].tile))
+      result.shut_in.push_back(names.game(things[i]));
+  for (size_t cell = 0; cell < before.reached.size(); ++cell)
+    if (before.reached[cell] != 0 && !Reached(reached_after, static_cast<int32_t>(cell)) &&
         (cell >= after.occupied.size() || after.occupied[cell] == 0))
       ++result.cut_tiles;
-  for (const LotThing& thing : things) {
+  for (size_t i = 0; i < things.size(); ++i) {
+    const LotThing& thing = things[i];
     if (thing.info.is_person || thing.portal) continue;
-    if (UsableUseTiles(before, thing.use_tiles, thing.footprint, no_mask, reached_before).empty()) {
+    if (before.usable[i] == 0) {
       if (IsDevelopment())
         LogVerbose("placement: wall check skips %s (not usable now, %d use tiles)", names.display(thing).c_str(),
                    static_cast<int>(thing.use_tiles.size()));
@@ -450,50 +506,101 @@ WallCheckResult WallCheckOn(ReachGrid before, ReachGrid after, const WallCheckRe
     if (UsableUseTiles(after, thing.use_tiles, thing.footprint, no_mask, reached_after).empty())
       AddOnce(result.unusable_names, names.display(thing));
   }
+}
+
+// The new walls' counts, read from the grid before any of them is put in; then the
+// walls go into the grid, on both tiles of each edge.
+WallCheckResult PutInWallEdges(ReachGrid& grid, const std::vector<WallEdge>& edges) {
+  WallCheckResult counts;
+  const auto across_of = [](const WallEdge& edge) {
+    return edge.side == kEdgeTowardYMinus ? TilePosition{edge.x, edge.y - 1} : TilePosition{edge.x - 1, edge.y};
+  };
+  const auto usable = [&grid](const WallEdge& edge) {
+    return InGrid(grid, edge.x, edge.y) && (edge.side == kEdgeTowardYMinus || edge.side == kEdgeTowardXMinus);
+  };
+  for (const WallEdge& edge : edges) {
+    if (!InGrid(grid, edge.x, edge.y)) continue;
+    if (!usable(edge)) {
+      LogLine("reach: wall edge at %d,%d with side %d left out", edge.x, edge.y, edge.side);
+      continue;
+    }
+    const TilePosition across = across_of(edge);
+    if (!InGrid(grid, across.x, across.y)) continue;
+    const size_t tile = static_cast<size_t>(CellOf(grid, edge.x, edge.y));
+    const size_t other = static_cast<size_t>(CellOf(grid, across.x, across.y));
+    if ((grid.walls[tile] & edge.side) != 0) continue;
+    const bool closes = (grid.portals[tile] != 0 && grid.portal_approach[other] != 0) ||
+                        (grid.portals[other] != 0 && grid.portal_approach[tile] != 0);
+    if (!closes) continue;
+    if (grid.free_portals[tile] != 0 || grid.free_portals[other] != 0)
+      ++counts.stairs_cut;
+    else
+      ++counts.doors_closed;
+  }
+  for (const WallEdge& edge : edges) {
+    if (!usable(edge)) continue;
+    grid.walls[static_cast<size_t>(CellOf(grid, edge.x, edge.y))] |= edge.side;
+    const TilePosition across = across_of(edge);
+    if (!InGrid(grid, across.x, across.y)) continue;
+    grid.walls[static_cast<size_t>(CellOf(grid, across.x, across.y))] |=
+        static_cast<int32_t>(edge.side == kEdgeTowardYMinus ? kWallTowardYPlus : kWallTowardXPlus);
+  }
+  return counts;
+}
+
+// The blocked tiles' counts, then the tiles taken in the grid.
+WallCheckResult PutInBlockedTiles(ReachGrid& grid, const std::vector<TilePosition>& tiles) {
+  WallCheckResult counts;
+  for (const TilePosition& tile : tiles)
+    if (InGrid(grid, tile.x, tile.y))
+      counts.doors_closed += grid.portal_approach[static_cast<size_t>(CellOf(grid, tile.x, tile.y))];
+  for (const TilePosition& tile : tiles)
+    if (InGrid(grid, tile.x, tile.y)) grid.occupied[static_cast<size_t>(CellOf(grid, tile.x, tile.y))] = 1;
+  return counts;
+}
+
+// One grid serves as before and after: the answers before, the change, the answers
+// after; no copy of the floor.
+template <class Change>
+WallCheckResult CheckChangeInPlace(ReachGrid& grid, Change&& change, const std::vector<LotThing>& things,
+                                   const ThingNames& names) {
+  const std::vector<TilePosition> starts = CheckStarts(grid);
+  const BeforeChange before = AnswersBefore(grid, starts, things);
+  WallCheckResult result = change(grid);
+  AnswersAfter(grid, starts, before, things, names, result);
+  return result;
+}
+
+WallCheckResult NewWallEdgesInPlace(ReachGrid& grid, const std::vector<WallEdge>& edges,
+                                    const std::vector<LotThing>& things, const ThingNames& names) {
+  return CheckChangeInPlace(grid, [&edges](ReachGrid& g) { return PutInWallEdges(g, edges); }, things, names);
+}
+
+WallCheckResult BlockedTilesInPlace(ReachGrid& grid, const std::vector<TilePosition>& tiles,
+                                    const std::vector<LotThing>& things, const ThingNames& names) {
+  return CheckChangeInPlace(grid, [&tiles](ReachGrid& g) { return PutInBlockedTiles(g, tiles); }, things, names);
+}
+
+}  // namespace
+
+WallCheckResult WallCheckOn(const ReachGrid& before, const ReachGrid& after, const WallCheckResult& initial,
+                            const std::vector<LotThing>& things, const ThingNames& names) {
+  WallCheckResult result = initial;
+  const std::vector<TilePosition>& starts_after = before.entrances.empty() ? after.starts : before.entrances;
+  AnswersAfter(after, starts_after, AnswersBefore(before, CheckStarts(before), things), things, names, result);
   return result;
 }
 
 WallCheckResult NewWallEdgesCheckOn(const ReachGrid& before, const std::vector<WallEdge>& edges,
                                     const std::vector<LotThing>& things, const ThingNames& names) {
-  ReachGrid after = before;
-  WallCheckResult counts;
-  for (const WallEdge& edge : edges) {
-    if (!InGrid(before, edge.x, edge.y)) continue;
-    if (edge.side != kEdgeTowardYMinus && edge.side != kEdgeTowardXMinus) {
-      LogLine("reach: wall edge at %d,%d with side %d left out", edge.x, edge.y, edge.side);
-      continue;
-    }
-    const size_t tile = static_cast<size_t>(CellOf(before, edge.x, edge.y));
-    const bool had = (before.walls[tile] & edge.side) != 0;
-    after.walls[tile] |= edge.side;
-    const TilePosition across = edge.side == kEdgeTowardYMinus ? TilePosition{edge.x, edge.y - 1}
-                                                                : TilePosition{edge.x - 1, edge.y};
-    if (!InGrid(before, across.x, across.y)) continue;
-    const size_t other = static_cast<size_t>(CellOf(before, across.x, across.y));
-    after.walls[other] |= static_cast<int32_t>(edge.side == kEdgeTowardYMinus ? kWallTowardYPlus : kWallTowardXPlus);
-    if (had) continue;
-    const bool closes = (before.portals[tile] != 0 && before.portal_approach[other] != 0) ||
-                        (before.portals[other] != 0 && before.portal_approach[tile] != 0);
-    if (!closes) continue;
-    if (before.free_portals[tile] != 0 || before.free_portals[other] != 0)
-      ++counts.stairs_cut;
-    else
-      ++counts.doors_closed;
-  }
-  return WallCheckOn(before, std::move(after), counts, things, names);
+  ReachGrid grid = before;
+  return NewWallEdgesInPlace(grid, edges, things, names);
 }
 
 WallCheckResult BlockedTilesCheckOn(const ReachGrid& before, const std::vector<TilePosition>& tiles,
                                     const std::vector<LotThing>& things, const ThingNames& names) {
-  ReachGrid after = before;
-  WallCheckResult counts;
-  for (const TilePosition& tile : tiles) {
-    if (!InGrid(before, tile.x, tile.y)) continue;
-    const size_t cell = static_cast<size_t>(CellOf(before, tile.x, tile.y));
-    after.occupied[cell] = 1;
-    counts.doors_closed += before.portal_approach[cell];
-  }
-  return WallCheckOn(before, std::move(after), counts, things, names);
+  ReachGrid grid = before;
+  return BlockedTilesInPlace(grid, tiles, things, names);
 }
 
 int32_t PlacedReachOn(ReachGrid grid, const std::vector<TilePosition>& use_tiles,
@@ -535,14 +642,14 @@ WallCheckResult WallCheck(int32_t level, const ReachGrid& before, const ReachGri
 
 WallCheckResult CheckNewWallEdges(int32_t level, const std::vector<WallEdge>& edges) {
   const std::vector<ObjectInfo> objects = ListLotObjects();
-  return NewWallEdgesCheckOn(GridFromFacts(ReadFloorFacts(level, objects)), edges, ReadLotThings(level, objects),
-                             GameThingNames());
+  ReachGrid grid = GridFromFacts(ReadFloorFacts(level, objects));
+  return NewWallEdgesInPlace(grid, edges, ReadLotThings(level, objects), GameThingNames());
 }
 
 WallCheckResult CheckBlockedTiles(int32_t level, const std::vector<TilePosition>& tiles) {
   const std::vector<ObjectInfo> objects = ListLotObjects();
-  return BlockedTilesCheckOn(GridFromFacts(ReadFloorFacts(level, objects)), tiles, ReadLotThings(level, objects),
-                             GameThingNames());
+  ReachGrid grid = GridFromFacts(ReadFloorFacts(level, objects));
+  return BlockedTilesInPlace(grid, tiles, ReadLotThings(level, objects), GameThingNames());
 }
 
 int32_t CheckPlacedReach(uint32_t object) {

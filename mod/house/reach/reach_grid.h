@@ -113,6 +113,8 @@ FloorFacts ReadFloorFacts(int32_t level, const std::vector<ObjectInfo>& lot_obje
 // The listed objects of the floor (persons too, without their footprints).
 std::vector<LotThing> ReadLotThings(int32_t level, const std::vector<ObjectInfo>& lot_objects);
 ReachGrid GridFromFacts(const FloorFacts& facts);
+// The same, taking the fact layers over rather than copying them.
+ReachGrid GridFromFacts(FloorFacts&& facts);
 
 ReachGrid BuildPlacementGrid(int32_t level);
 // Every caller that floods first lets the entrances, when the floor has any, replace
@@ -148,10 +150,10 @@ uint64_t FloodCellVisits();
 void CountFloodVisits(uint64_t visits);
 void ResetFloodCellVisits();
 
-// The checks over facts already read. The grids passed are copies the check may
-// change (starts, the after grid's walls).
+// The checks over facts already read. A grid passed by value is a copy the check
+// may change (its starts).
 ReachReport ComputeReachOn(ReachGrid grid, const std::vector<LotThing>& things, const ThingNames& names);
-WallCheckResult WallCheckOn(ReachGrid before, ReachGrid after, const WallCheckResult& initial,
+WallCheckResult WallCheckOn(const ReachGrid& before, const ReachGrid& after, const WallCheckResult& initial,
                             const std::vector<LotThing>& things, const ThingNames& names);
 WallCheckResult NewWallEdgesCheckOn(const ReachGrid& before, const std::vector<WallEdge>& edges,
                                     const std::vector<LotThing>& things, const ThingNames& names);

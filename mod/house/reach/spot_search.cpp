@@ -52,6 +52,10 @@ constexpr int32_t kApproachPenalty = 5;
 constexpr int64_t kExactOffset = 1 << 15;
 constexpr double kExactGrain = 256;
 
+// AdjacentObjectIds into a buffer kept by the caller.
+void AdjacentObjectIdsInto(const ReachGrid& grid, const std::vector<TilePosition>& footprint,
+                           std::vector<int32_t>& ids);
+
 bool Has(const std::vector<TilePosition>& tiles, const TilePosition& tile) {
   return std::any_of(tiles.begin(), tiles.end(), [&](const TilePosition& t) { return t.x == tile.x && t.y == tile.y; });
 }
@@ -62,11 +66,10 @@ TilePosition Moved(const TilePosition& offset, int32_t x, int32_t y) {
           static_cast<int32_t>(static_cast<uint32_t>(offset.y) + static_cast<uint32_t>(y))};
 }
 
-std::vector<TilePosition> MovedAll(const std::vector<TilePosition>& offsets, int32_t x, int32_t y) {
-  std::vector<TilePosition> tiles;
+void MovedAll(const std::vector<TilePosition>& offsets, int32_t x, int32_t y, std::vector<TilePosition>& tiles) {
+  tiles.clear();
   tiles.reserve(offsets.size());
   for (const TilePosition& offset : offsets) tiles.push_back(Moved(offset, x, y));
-  return tiles;
 }
 
 bool IsInner(int32_t size, int32_t x, int32_t y) { return x >= 1 && y >= 1 && x <= size - 2 && y <= size - 2; }
@@ -102,9 +105,13 @@ struct HeldShape {
     access_moves = AccessMovesExactly(parts, facing);
     if (access_moves) access = AccessTilesFromParts(parts, 0, 0, facing);
   }
-  std::vector<TilePosition> FootprintAt(int32_t x, int32_t y) const { return MovedAll(footprint, x, y); }
-  std::vector<TilePosition> AccessAt(int32_t x, int32_t y) const {
-    return access_moves ? MovedAll(access, x, y) : AccessTilesFromParts(parts, x, y, facing);
+  // Into buffers the search keeps from try to try.
+  void FootprintAt(int32_t x, int32_t y, std::vector<TilePosition>& tiles) const { MovedAll(footprint, x, y, tiles); }
+  void AccessAt(int32_t x, int32_t y, std::vector<TilePosition>& tiles) const {
+    if (access_moves)
+      MovedAll(access, x, y, tiles);
+    else
+      tiles = AccessTilesFromParts(parts, x, y, facing);
   }
 };
 
@@ -174,7 +181,7 @@ class Search {
   void CutOff();
   void Restore();
   void TouchedRecords(const std::vector<TilePosition>& footprint);
-  void Score(PlacementSpot& spot) const;
+  void Score(PlacementSpot& spot);
   void SortSpots(std::vector<PlacementSpot>& spots) const;
   void Finish();
   bool ReadsOutside(int32_t room) const;
@@ -211,6 +218,10 @@ class Search {
   std::vector<int32_t> lost_;
   std::vector<int32_t> stack_;
   std::vector<int32_t> queue_;
+  // A try's footprint (lent to its spot) and access tiles.
+  std::vector<TilePosition> footprint_;
+  std::vector<TilePosition> access_;
+  std::vector<int32_t> adjacent_;
 
   // Use records and, per cell, the records with a use tile there.
   std::vector<UseRecord> records_;
@@ -260,6 +271,7 @@ std::vector<PlacementArea> Search::Run() {
   {
     FacingRestore restore(calls_, held.facing);
     const std::vector<int32_t> facings = SearchFacings(held.facing, held.rotation_step);
+    for (size_t a = 0; a < areas_.size(); ++a) areas_[a].spots.reserve(candidates_[a].size() * facings.size());
     for (size_t k = 0; k < facings.size(); ++k) {
       const int32_t facing = facings[k];
       if (!calls_.turn || !calls_.turn(facing)) {
@@ -490,28 +502,33 @@ void Search::Try(size_t area_index, int32_t x, int32_t y, const HeldShape& shape
   spot.x = x;
   spot.y = y;
   spot.direction = shape.facing;
-  spot.footprint = shape.FootprintAt(x, y);
+  // The footprint buffer goes to the spot and comes back unless the spot is kept:
+  // the many tries that keep nothing allocate nothing for it.
+  shape.FootprintAt(x, y, footprint_);
+  spot.footprint.swap(footprint_);
   masked_.clear();
-  if (facts_.held.blocks) {
-    for (const TilePosition& tile : spot.footprint) {
-      if (!InGrid(grid_, tile.x, tile.y)) continue;
-      const size_t at = static_cast<size_t>(CellOf(grid_, tile.x, tile.y));
-      if (grid_.portal_approach[at] != 0) {
-        ++area.blocks_door;
-        return;
+  const auto blocks_door = [this, &spot] {
+    return std::any_of(spot.footprint.begin(), spot.footprint.end(), [this](const TilePosition& tile) {
+      return InGrid(grid_, tile.x, tile.y) && grid_.portal_approach[static_cast<size_t>(CellOf(grid_, tile.x, tile.y))];
+    });
+  };
+  if (facts_.held.blocks && blocks_door()) {
+    ++area.blocks_door;
+  } else {
+    if (facts_.held.blocks) {
+      for (const TilePosition& tile : spot.footprint) {
+        if (!InGrid(grid_, tile.x, tile.y)) continue;
+        const int32_t at = CellOf(grid_, tile.x, tile.y);
+        if (mask_[static_cast<size_t>(at)] != 0) continue;
+        mask_[static_cast<size_t>(at)] = 1;
+        masked_.push_back(at);
       }
+      CutOff();
     }
-    for (const TilePosition& tile : spot.footprint) {
-      if (!InGrid(grid_, tile.x, tile.y)) continue;
-      const int32_t at = CellOf(grid_, tile.x, tile.y);
-      if (mask_[static_cast<size_t>(at)] != 0) continue;
-      mask_[static_cast<size_t>(at)] = 1;
-      masked_.push_back(at);
-    }
-    CutOff();
+    Evaluate(area, spot, shape);
+    Restore();
   }
-  Evaluate(area, spot, shape);
-  Restore();
+  footprint_.swap(spot.footprint);
 }
 
 // The cells the base flood reached only through the masked ones are its subtrees:
@@ -623,7 +640,8 @@ void Search::Evaluate(PlacementArea& area, PlacementSpot& spot, const HeldShape&
   const HeldFacts& held = facts_.held;
   const int32_t d = shape.facing;
   const size_t cell = static_cast<size_t>(CellOf(grid_, spot.x, spot.y));
-  spot.use_tiles = UsableUseTiles(grid_, shape.AccessAt(spot.x, spot.y), spot.footprint, mask_, after_);
+  shape.AccessAt(spot.x, spot.y, access_);
+  spot.use_tiles = UsableUseTiles(grid_, access_, spot.footprint, mask_, after_);
   const int32_t behind = (d - 4) & 7;
   const bool wall_behind = (grid_.walls[cell] & WallBitForDirection(behind)) != 0;
   if (held.portal && !wall_behind) {
@@ -698,9 +716,10 @@ void Search::Evaluate(PlacementArea& area, PlacementSpot& spot, const HeldShape&
   area.spots.push_back(std::move(spot));
 }
 
-void Search::Score(PlacementSpot& spot) const {
+void Search::Score(PlacementSpot& spot) {
   const HeldTraitSet& traits = facts_.held.traits;
-  const std::vector<int32_t> adjacent = AdjacentObjectIds(grid_, spot.footprint);
+  std::vector<int32_t>& adjacent = adjacent_;
+  AdjacentObjectIdsInto(grid_, spot.footprint, adjacent);
   spot.next_to = adjacent.empty() ? 0 : adjacent.front();
   const bool back = (spot.wall_sides & kWalledBack) != 0;
   const bool side = (spot.wall_sides & (kWalledSide | kWalledOtherSide)) != 0;
@@ -733,23 +752,39 @@ void Search::Score(PlacementSpot& spot) const {
   spot.score = score;
 }
 
-// In SpotOrder's order, each spot's distance worked out once.
+// In SpotOrder's order, each spot's distance worked out once; the spots change
+// places within their own vector.
 void Search::SortSpots(std::vector<PlacementSpot>& spots) const {
   struct Key {
-    int32_t score;
     double distance;
-    size_t index;
+    int32_t score;
+    uint32_t index;
   };
   std::vector<Key> keys;
   keys.reserve(spots.size());
-  for (size_t i = 0; i < spots.size(); ++i) keys.push_back({spots[i].score, SpotDistance(spots[i], reference_), i});
+  for (size_t i = 0; i < spots.size(); ++i)
+    keys.push_back({SpotDistance(spots[i], reference_), spots[i].score, static_cast<uint32_t>(i)});
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     return a.score != b.score ? a.score > b.score : a.distance < b.distance;
   });
-  std::vector<PlacementSpot> sorted;
-  sorted.reserve(spots.size());
-  for (const Key& key : keys) sorted.push_back(std::move(spots[key.index]));
-  spots = std::move(sorted);
+  // Place i takes the spot found at keys[i].index: each cycle of that permutation
+  // is walked once.
+  std::vector<uint8_t> placed(spots.size(), 0);
+  for (size_t start = 0; start < spots.size(); ++start) {
+    if (placed[start] != 0) continue;
+    PlacementSpot held = std::move(spots[start]);
+    size_t at = start;
+    for (;;) {
+      placed[at] = 1;
+      const size_t from = keys[at].index;
+      if (from == start) break;
+      spots[at] = std::move(spots[from]);
+      at = from;
+    }
+    spots[at] = std::move(held);
+  }
+  // Room was made for every try: give back what the area did not use.
+  if (spots.capacity() > 2 * spots.size()) spots.shrink_to_fit();
 }
 
 void Search::Finish() {
@@ -861,15 +896,14 @@ SpotSearchFacts ReadSpotSearchFacts() {
     RoomRead& answer = facts.room_reads[room];
     answer.read = ReadRoomInfo(room, &read);
     answer.outside = answer.read && read.outside;
-    if (RoomNameById(facts.named_rooms, room).empty()) facts.room_tiles[room] = CountRoomTiles(room);
+    if (!RoomNameById(facts.named_rooms, room).empty()) continue;
+    // A room of the floor read is counted from the layer already read.
+    const std::vector<int32_t>& layer = facts.floor.rooms;
+    facts.room_tiles[room] = room / kRoomIdsPerLevel + 1 == facts.level
+                                 ? static_cast<int32_t>(std::count(layer.begin(), layer.end(), room))
+                                 : CountRoomTiles(room);
   }
-  const int32_t size = facts.floor.size;
-  if (h.portal) {
-    facts.floors_above.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
-    for (int32_t y = 0; y < size; ++y)
-      for (int32_t x = 0; x < size; ++x)
-        facts.floors_above[static_cast<size_t>(x + y * size)] = HasFloorAt(facts.level + 1, x, y) ? 1 : 0;
-  }
+  if (h.portal) ReadFloorPresence(facts.level + 1, facts.floor.size, facts.floors_above);
   for (const PlacedFact& placed : facts.floor.placed) {
     if (placed.role == PlacedRole::kLeftOut || placed.role == PlacedRole::kWindow) continue;
     if (facts.lead_flags.count(placed.id) != 0) continue;
@@ -1073,6 +1107,15 @@ bool FacesFromUseTile(const std::vector<TilePosition>& footprint, int32_t facing
 
 std::vector<int32_t> AdjacentObjectIds(const ReachGrid& grid, const std::vector<TilePosition>& footprint) {
   std::vector<int32_t> ids;
+  AdjacentObjectIdsInto(grid, footprint, ids);
+  return ids;
+}
+
+namespace {
+
+void AdjacentObjectIdsInto(const ReachGrid& grid, const std::vector<TilePosition>& footprint,
+                           std::vector<int32_t>& ids) {
+  ids.clear();
   for (const TilePosition& tile : footprint) {
     for (int32_t direction = 0; direction < 8; ++direction) {
       const TilePosition next = StepInDirection(tile.x, tile.y, direction);
@@ -1082,8 +1125,9 @@ std::vector<int32_t> AdjacentObjectIds(const ReachGrid& grid, const std::vector<
       if (std::find(ids.begin(), ids.end(), grid.object_ids[at]) == ids.end()) ids.push_back(grid.object_ids[at]);
     }
   }
-  return ids;
 }
+
+}  // namespace
 
 int32_t NeighbourObjectOnSide(const ReachGrid& grid, const std::vector<TilePosition>& footprint, int32_t direction) {
   for (const TilePosition& tile : footprint) {
