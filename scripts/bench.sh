@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh linux win64
+cmake --build --preset linux --target zip_install_bench
 for b in build/linux/bench/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -135,23 +135,43 @@ build_wx() (
   fi
   work=$(mktemp -d "$cache_root/.build-wx-XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  echo "build-win-deps: building wxMSW $v (several minutes; ~20 on 2 cores)" >&2
+  echo "build-win-deps: building wxMSW $v (several minutes)" >&2
   (cd "$work" && dpkg-source -q -x "$(ls "$apt_dir/src/wxwidgets3.2=$v"/*.dsc)" src >&2)
   mkdir -p "$work/build"
-  # Debian's tarball carries no png, jpeg, tiff, zlib or expat of its own: zlib
-  # comes from the mingw package, the image formats and XML are left out (this
-  # configure has no --disable-xml: without expat it builds no XML). The
-  # -posix compilers match the libstdc++ the rest of the build links.
+  # Only what the installer's window uses. Every optional part is off
+  # (--disable-all-features); then come back the base services wx itself needs
+  # and the window's controls and dialogs: frame, panel, sizers, static text,
+  # text fields, buttons, message, file, folder (with the tree control and image
+  # list it needs) and choice (with its list box) dialogs, the accessibility
+  # interfaces for screen readers, and the key simulator the window's tests use.
+  # Named as left out: html, xrc, aui, ribbon, propgrid, richtext, stc, webview,
+  # media, OpenGL, sockets and the other net classes, XML, SVG, web requests and
+  # every image format (Debian's tarball carries no png, jpeg, tiff or expat; zlib
+  # comes from the mingw package). Precompiled headers roughly halve the time per
+  # file. The -posix compilers match the libstdc++ the rest of the build links.
   (
     cd "$work/build"
     nice "$work/src/configure" --host=$host --prefix="$wx_prefix" \
       CC=$host-gcc-posix CXX=$host-g++-posix \
-      --with-msw --disable-shared --with-zlib=sys --without-libpng --without-libjpeg \
-      --without-libtiff --without-expat --without-regex --without-liblzma \
-      --without-libcurl --without-opengl --disable-html --disable-aui --disable-xrc \
-      --disable-stc --disable-webview --disable-mediactrl --disable-richtext \
-      --disable-propgrid --disable-ribbon --disable-svg --disable-webrequest --disable-precomp-headers \
-      --disable-tests -q
+      --with-msw --disable-shared --disable-tests --without-subdirs --enable-precomp-headers -q \
+      --with-zlib=sys --without-libpng --without-libjpeg --without-libtiff --without-expat \
+      --without-regex --without-liblzma --without-libcurl --without-opengl \
+      --disable-html --disable-xrc --disable-aui --disable-ribbon --disable-propgrid \
+      --disable-richtext --disable-stc --disable-webview --disable-mediactrl \
+      --disable-sockets --disable-svg --disable-webrequest \
+      --disable-all-features \
+      --enable-log --enable-file --enable-ffile --enable-textfile --enable-textbuf \
+      --enable-datetime --enable-dynlib --enable-dynamicloader --enable-longlong \
+      --enable-threads --enable-stopwatch --enable-timer --enable-streams --enable-sysoptions \
+      --enable-intl --enable-fontmap --enable-printfposparam --enable-exceptions \
+      --enable-regkey --enable-ole --enable-variant --enable-dataobj --enable-clipboard \
+      --enable-button --enable-stattext --enable-textctrl --enable-statline --enable-listbox \
+      --enable-menus --enable-menubar --enable-checkbox --enable-radiobtn --enable-choice \
+      --enable-treectrl --enable-imaglist --enable-commondlg --enable-msgdlg --enable-filedlg \
+      --enable-dirdlg --enable-choicedlg --enable-validators --enable-accel --enable-caret \
+      --enable-mousewheel --enable-display --enable-image --enable-wxdib --enable-uxtheme \
+      --enable-dccache --enable-loggui --enable-logwin --disable-logdialog \
+      --enable-accessibility --enable-uiactionsim
     nice make -j"${KR_WX_JOBS:-4}" >/dev/null
     # wx-config keeps the prefix it was configured with: install through DESTDIR.
     make install DESTDIR="$work/dest" >/dev/null

@@ -9,14 +9,20 @@ if [[ " ${presets[*]} " == *" win64 "* ]]; then
   ordered=()
   for p in "${presets[@]}"; do [ "$p" = win64 ] || [ "$p" = win32 ] || ordered+=("$p"); done
   presets=("${ordered[@]}" win32 win64)
+  # The installer's libraries for mingw, wxMSW among them (cached after the first
+  # run). A first build is long and much of it (configure scripts) runs on one
+  # core: it starts now, beside the other presets' builds, and win64 waits for it.
+  deps_out=$(mktemp)
+  trap 'rm -f "$deps_out"' EXIT
+  ./scripts/build-win-deps.sh >"$deps_out" &
+  deps_pid=$!
 fi
 for p in "${presets[@]}"; do
   args=()
   if [ "$p" = win64 ]; then
-    # The installer's libraries for mingw, wxMSW among them (cached after the first run).
-    out=$(./scripts/build-win-deps.sh)
-    deps=$(tail -n1 <<<"$out")
-    wx=$(sed -n 's/^wx-prefix //p' <<<"$out")
+    wait "$deps_pid" || { echo "build: scripts/build-win-deps.sh failed" >&2; exit 1; }
+    deps=$(tail -n1 "$deps_out")
+    wx=$(sed -n 's/^wx-prefix //p' "$deps_out")
     args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps" -DKR_WX_PREFIX:PATH="$wx")
     if [ -f build/win64/CMakeCache.txt ] && { ! grep -qE "^KR_WIN_DEPS_PREFIX:[A-Z]+=$deps\$" build/win64/CMakeCache.txt ||
                                               ! grep -qE "^KR_WX_PREFIX:[A-Z]+=$wx\$" build/win64/CMakeCache.txt; }; then
