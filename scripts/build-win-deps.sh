@@ -124,7 +124,7 @@ prefix=$cache_root/$host-$key
 # change to the other libraries never rebuilds it). Prints "wx-prefix <folder>".
 build_wx() (
   set -euo pipefail
-  local v key wx_prefix work src
+  local v key wx_prefix work
   v=$(fetch_source wxwidgets3.2)
   key=$(printf '%s%s' "$v" "$(declare -f build_wx)" | sha256sum | cut -c1-16)
   wx_prefix=$cache_root/$host-wx-$key
@@ -137,44 +137,40 @@ build_wx() (
   trap 'rm -rf "$work"' EXIT
   echo "build-win-deps: building wxMSW $v (several minutes)" >&2
   (cd "$work" && dpkg-source -q -x "$(ls "$apt_dir/src/wxwidgets3.2=$v"/*.dsc)" src >&2)
-  mkdir -p "$work/build"
-  # Only what the installer's window uses. Every optional part is off
-  # (--disable-all-features); then come back the base services wx itself needs
-  # and the window's controls and dialogs: frame, panel, sizers, static text,
-  # text fields, buttons, message, file, folder (with the tree control and image
-  # list it needs) and choice (with its list box) dialogs, the accessibility
-  # interfaces for screen readers, and the key simulator the window's tests use.
-  # Named as left out: html, xrc, aui, ribbon, propgrid, richtext, stc, webview,
-  # media, OpenGL, sockets and the other net classes, XML, SVG, web requests and
-  # every image format (Debian's tarball carries no png, jpeg, tiff or expat; zlib
-  # comes from the mingw package). Precompiled headers roughly halve the time per
-  # file. The -posix compilers match the libstdc++ the rest of the build links.
+  # Only what the installer's window uses: every wxUSE_ option of wx's own list
+  # is switched off but these, the base services wx itself needs and the window's
+  # controls and dialogs (frame, panel, sizers, static text, text fields, buttons,
+  # message, file, folder and choice dialogs with the controls they are made of),
+  # the accessibility interfaces for screen readers and the key simulator of the
+  # window's tests. Left out, among the rest: html, xrc, aui, ribbon, propgrid,
+  # richtext, stc, webview, media, OpenGL, sockets and the other net classes, XML,
+  # SVG, web requests, zlib and every image format. wx's CMake build (not its
+  # configure script, whose hundreds of checks took most of a first build on two
+  # cores) with precompiled headers. The -posix compilers match the libstdc++ the
+  # rest of the build links.
+  local keep=" UNICODE THREADS EXCEPTIONS LOG LONGLONG DATETIME FILE FFILE TEXTFILE TEXTBUFFER STREAMS
+    STOPWATCH TIMER SYSTEM_OPTIONS DYNLIB_CLASS DYNAMIC_LOADER REGKEY INTL FONTMAP PRINTF_POS_PARAMS VARIANT
+    OLE ACTIVEX DATAOBJ CLIPBOARD CONTROLS BUTTON STATTEXT STATLINE TEXTCTRL LISTBOX CHECKBOX RADIOBTN CHOICE
+    TREECTRL IMAGLIST MENUS MENUBAR ACCEL CARET MOUSEWHEEL VALIDATORS DISPLAY IMAGE WXDIB UXTHEME DC_CACHEING
+    COMMON_DIALOGS MSGDLG FILEDLG DIRDLG CHOICEDLG LOGGUI LOGWINDOW ACCESSIBILITY UIACTIONSIMULATOR "
+  local options=() o
+  for o in $(grep -o 'wx_option(wxUSE_[A-Z0-9_]*' "$work/src/build/cmake/options.cmake" | cut -c11- | sort -u); do
+    [ "$o" = wxUSE_DPI_AWARE_MANIFEST ] && continue
+    if [[ $keep == *[[:space:]]${o#wxUSE_}[[:space:]]* ]]; then options+=("-D$o=ON"); else options+=("-D$o=OFF"); fi
+  done
+  for o in ZLIB REGEX EXPAT LIBPNG LIBJPEG LIBTIFF NANOSVG; do options+=("-DwxUSE_$o=OFF"); done
   (
-    cd "$work/build"
-    nice "$work/src/configure" --host=$host --prefix="$wx_prefix" \
-      CC=$host-gcc-posix CXX=$host-g++-posix \
-      --with-msw --disable-shared --disable-tests --without-subdirs --enable-precomp-headers -q \
-      --with-zlib=sys --without-libpng --without-libjpeg --without-libtiff --without-expat \
-      --without-regex --without-liblzma --without-libcurl --without-opengl \
-      --disable-html --disable-xrc --disable-aui --disable-ribbon --disable-propgrid \
-      --disable-richtext --disable-stc --disable-webview --disable-mediactrl \
-      --disable-sockets --disable-svg --disable-webrequest \
-      --disable-all-features \
-      --enable-log --enable-file --enable-ffile --enable-textfile --enable-textbuf \
-      --enable-datetime --enable-dynlib --enable-dynamicloader --enable-longlong \
-      --enable-threads --enable-stopwatch --enable-timer --enable-streams --enable-sysoptions \
-      --enable-intl --enable-fontmap --enable-printfposparam --enable-exceptions \
-      --enable-regkey --enable-ole --enable-variant --enable-dataobj --enable-clipboard \
-      --enable-button --enable-stattext --enable-textctrl --enable-statline --enable-listbox \
-      --enable-menus --enable-menubar --enable-checkbox --enable-radiobtn --enable-choice \
-      --enable-treectrl --enable-imaglist --enable-commondlg --enable-msgdlg --enable-filedlg \
-      --enable-dirdlg --enable-choicedlg --enable-validators --enable-accel --enable-caret \
-      --enable-mousewheel --enable-display --enable-image --enable-wxdib --enable-uxtheme \
-      --enable-dccache --enable-loggui --enable-logwin --disable-logdialog \
-      --enable-accessibility --enable-uiactionsim
-    nice make -j"${KR_WX_JOBS:-4}" >/dev/null
-    # wx-config keeps the prefix it was configured with: install through DESTDIR.
-    make install DESTDIR="$work/dest" >/dev/null
+    nice cmake -G Ninja -S "$work/src" -B "$work/build" --log-level=WARNING -Wno-dev \
+      -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+      -DCMAKE_C_COMPILER=$host-gcc-posix -DCMAKE_CXX_COMPILER=$host-g++-posix -DCMAKE_RC_COMPILER=$host-windres \
+      -DCMAKE_FIND_ROOT_PATH=/usr/$host -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER \
+      -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DCMAKE_INSTALL_PREFIX="$wx_prefix" -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=ON "${options[@]}"
+    nice cmake --build "$work/build" -j "${KR_WX_JOBS:-4}" >/dev/null
+    # The package files find the libraries relative to themselves: installed
+    # through DESTDIR, the folder is renamed into place.
+    DESTDIR="$work/dest" cmake --install "$work/build" >/dev/null
   ) >&2
   touch "$work/dest$wx_prefix/.complete"
   rm -rf "$wx_prefix"
