@@ -9,7 +9,7 @@
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 // False, with the line that says why, when the fake game could not have its pages.
 inline bool FakeGameReady(const FakeGame& game) {

@@ -15,8 +15,8 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/speech/speech_client.h"
-#include "mod/screens/appearance.h"
-#include "mod/screens/cheat_console.h"
+#include "mod/screens/create_a_sim/appearance.h"
+#include "mod/screens/console/cheat_console.h"
 
 int wmain() {
   FakeGame game;

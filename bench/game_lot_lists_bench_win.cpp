@@ -18,9 +18,9 @@
 #include "mod/core/clock.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/game/lot_browser.h"
-#include "mod/game/lot_captions.h"
-#include "mod/game/lot_lists.h"
+#include "mod/game/lists/lot_browser.h"
+#include "mod/game/lists/lot_captions.h"
+#include "mod/game/lists/lot_lists.h"
 #include "mod/game/model_neighbours.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "mod/core/clock.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "fakegame/fake_lot.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/game/lot_tiles.h"
-#include "mod/game/rooms.h"
+#include "mod/game/lot/lot_tiles.h"
+#include "mod/game/lot/rooms.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "mod/core/core_state.h"
 #include "mod/core/entry.h"
 #include "mod/core/speech/speech_client.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 namespace {
 

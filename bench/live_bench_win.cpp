@@ -22,9 +22,9 @@
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/lot_search.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/live/lot_search.h"
+#include "mod/screens/navigation/navigator.h"
 #include "mod/screens/screen_neighbours.h"
 
 namespace {

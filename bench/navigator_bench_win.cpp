@@ -13,7 +13,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 
 int wmain() {

@@ -13,8 +13,8 @@
 #include "bench/bench_measure.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/live_controls.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/live/live_controls.h"
 
 int wmain() {
   FakeGame game;

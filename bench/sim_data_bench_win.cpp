@@ -12,8 +12,8 @@
 #include "fakegame/fake_sims.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/game_access/signatures.h"
-#include "mod/screens/sim_data.h"
-#include "mod/screens/window_walker.h"
+#include "mod/screens/people/sim_data.h"
+#include "mod/screens/model/window_walker.h"
 
 int wmain() {
   FakeGame game;

@@ -13,8 +13,8 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_travel.h"
 #include "fakegame/fake_windows.h"
-#include "mod/screens/travel_screens.h"
-#include "mod/screens/window_walker.h"
+#include "mod/screens/travel/travel_screens.h"
+#include "mod/screens/model/window_walker.h"
 
 int wmain() {
   FakeGame game;

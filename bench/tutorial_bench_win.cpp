@@ -17,8 +17,8 @@
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/speech_client.h"
-#include "mod/screens/navigator.h"
-#include "mod/screens/tutorial.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/live/tutorial.h"
 
 int wmain() {
   FakeGame game;

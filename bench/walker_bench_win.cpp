@@ -10,8 +10,8 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "mod/core/game_access/class_test.h"
-#include "mod/screens/window_walker.h"
-#include "mod/screens/game_windows.h"
+#include "mod/screens/model/window_walker.h"
+#include "mod/screens/windows/game_windows.h"
 
 int wmain() {
   FakeGame game;

@@ -32,21 +32,26 @@ if(KR_WINDOWS)
   set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
+# kr_for_this_target(<var>): drops the Windows-only sources from the list unless
+# this target is Windows.
+function(kr_for_this_target var)
+  set(kept)
+  foreach(f IN LISTS ${var})
+    if(KR_WINDOWS OR NOT f MATCHES "_win\\.cpp$")
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # kr_sources(<out> <dir>...): the sources of the folders that this target builds.
 function(kr_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
     file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
-    foreach(f IN LISTS all)
-      if(f MATCHES "_win\\.cpp$")
-        if(KR_WINDOWS)
-          list(APPEND result ${f})
-        endif()
-      else()
-        list(APPEND result ${f})
-      endif()
-    endforeach()
+    list(APPEND result ${all})
   endforeach()
+  kr_for_this_target(result)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
@@ -59,15 +64,17 @@ macro(kr_setup_googletest)
   endif()
 endmacro()
 
-# kr_test_folder(<name> <dir> LIBS <libs...>): one test program for the OS-free tests
-# of <dir>/tests natively, and one for its Windows tests under Wine in win64.
-function(kr_test_folder name dir)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+# kr_test_program(<name> SOURCES <tests...> LIBS <libs...>): one test program for
+# the OS-free tests among the sources (*_test.cpp) natively, and one for the Windows
+# tests (*_wintest.cpp) under Wine in win64.
+function(kr_test_program name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  set(srcs ${T_SOURCES})
   if(KR_NATIVE)
-    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp)
+    list(FILTER srcs INCLUDE REGEX "_test\\.cpp$")
     set(exe ${name}_tests)
   elseif(KR_WIN64)
-    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*_wintest.cpp)
+    list(FILTER srcs INCLUDE REGEX "_wintest\\.cpp$")
     set(exe ${name}_wintests)
   else()
     return()
@@ -81,6 +88,13 @@ function(kr_test_folder name dir)
   target_compile_definitions(${exe} PRIVATE KR_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${exe} COMMAND ${exe})
   set_tests_properties(${exe} PROPERTIES LABELS ${name})
+endfunction()
+
+# kr_test_folder(<name> <dir> LIBS <libs...>): the test program of <dir>/tests.
+function(kr_test_folder name dir)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*_wintest.cpp)
+  kr_test_program(${name} SOURCES ${srcs} LIBS ${T_LIBS})
 endfunction()
 
 # kr_check_exports(<target> <exports...>): a test that the built library exports

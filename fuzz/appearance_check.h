@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/screens/appearance.h"
+#include "mod/screens/create_a_sim/appearance.h"
 
 namespace appearance_fuzz {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/game/house_files.h"
+#include "mod/game/house/house_files.h"
 
 namespace house_fuzz {
 

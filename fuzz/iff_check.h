@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "mod/game/iff_files.h"
+#include "mod/game/files/iff_files.h"
 
 namespace iff_fuzz {
 

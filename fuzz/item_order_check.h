@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/screens/item_order.h"
+#include "mod/screens/model/item_order.h"
 
 namespace item_order_fuzz {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/screens/lot_card_text.h"
+#include "mod/screens/windows/lot_card_text.h"
 
 namespace lot_card_fuzz {
 

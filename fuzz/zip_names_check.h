@@ -26,6 +26,11 @@ inline std::string CheckZipNames(const uint8_t* data, size_t size) {
       if (byte < 0x20 || byte == 0x7F) return "a control character";
       if (std::string("/\\:<>\"|?*").find(ch) != std::string::npos) return "a reserved character";
     }
+    std::string lower = c;
+    for (char& ch : lower) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    if (lower.rfind(kStagePrefix, 0) == 0) return "the installer's staging prefix";
+    if (lower.size() >= kKeptSuffix.size() && lower.compare(lower.size() - kKeptSuffix.size(), kKeptSuffix.size(), kKeptSuffix) == 0)
+      return "the installer's kept suffix";
     joined += (joined.empty() ? "" : "/") + c;
   }
   std::vector<std::string> again;

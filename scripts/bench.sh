@@ -2,6 +2,9 @@
 # Builds and runs every benchmark (native, then the Windows ones under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# This machine has no speech library to ship: the installer built on the way
+# carries a partial release unless told otherwise.
+export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 ./scripts/install-deps.sh
 ./scripts/build.sh linux win64
 cmake --build --preset linux --target zip_install_bench

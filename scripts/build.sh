@@ -23,9 +23,13 @@ for p in "${presets[@]}"; do
     wait "$deps_pid" || { echo "build: scripts/build-win-deps.sh failed" >&2; exit 1; }
     deps=$(tail -n1 "$deps_out")
     wx=$(sed -n 's/^wx-prefix //p' "$deps_out")
-    args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps" -DKR_WX_PREFIX:PATH="$wx")
+    # The embedded release is complete unless a test run asks for a partial one
+    # (KR_RELEASE_PARTIAL=ON: this machine has no speech library to ship).
+    partial=${KR_RELEASE_PARTIAL:-OFF}
+    args=(-DKR_WIN_DEPS_PREFIX:PATH="$deps" -DKR_WX_PREFIX:PATH="$wx" -DKR_RELEASE_PARTIAL:BOOL="$partial")
     if [ -f build/win64/CMakeCache.txt ] && { ! grep -qE "^KR_WIN_DEPS_PREFIX:[A-Z]+=$deps\$" build/win64/CMakeCache.txt ||
-                                              ! grep -qE "^KR_WX_PREFIX:[A-Z]+=$wx\$" build/win64/CMakeCache.txt; }; then
+                                              ! grep -qE "^KR_WX_PREFIX:[A-Z]+=$wx\$" build/win64/CMakeCache.txt ||
+                                              ! grep -qxE "KR_RELEASE_PARTIAL:BOOL=$partial" build/win64/CMakeCache.txt; }; then
       cmake --preset "$p" "${args[@]}" >/dev/null
     fi
   fi

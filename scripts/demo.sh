@@ -8,6 +8,9 @@
 # received. Where espeak-ng is installed the spoken lines also go to a WAV file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# This machine has no speech library to ship: the installer built for the demo
+# carries a partial release unless told otherwise.
+export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 ./scripts/install-deps.sh
 ./scripts/build.sh
 out="$PWD/build/demo"

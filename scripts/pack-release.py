@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Packs the release ZIP that the installer carries, from installer/release/
 manifest.txt, in its order, Deflate, with fixed timestamps and attributes, so two
-packings of the same files are identical. A missing source is skipped with a
-warning, or fails the packing with --strict (a release build).
+packings of the same files are identical. A missing source fails the packing:
+an installer without the speech library installs a mod that cannot speak. Only
+a test build asks for a partial release (--partial=1), whose missing entries
+are left out with a warning.
 
 Sources: win32:<name> from the win32 build's bin folder, win64:<name> from the
 win64 one, prism:<path> beside the speech library named by --prism (never the
@@ -43,7 +45,7 @@ def main():
     parser.add_argument("--win64-bin", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--prism", default="")
-    parser.add_argument("--strict", type=int, default=0, help="1: a missing source fails the packing")
+    parser.add_argument("--partial", type=int, default=0, help="1: leave out entries without a source (a test build)")
     parser.add_argument("output")
     args = parser.parse_args()
     if args.prism and "standin" in os.path.basename(args.prism):
@@ -61,11 +63,13 @@ def main():
                 missing.append(name)
             else:
                 entries.append((name, found))
+    if missing and not args.partial:
+        raise SystemExit("pack-release: %d entries of the release have no source: %s. Set KR_PRISM_DLL to the "
+                         "speech library for a release; only a test build may leave them out "
+                         "(-DKR_RELEASE_PARTIAL=ON)" % (len(missing), ", ".join(missing)))
     if missing:
-        print("pack-release: warning: %d entries without a source left out: %s"
+        print("pack-release: warning: a partial release, %d entries without a source left out: %s"
               % (len(missing), ", ".join(missing)), file=sys.stderr)
-    if missing and args.strict:
-        raise SystemExit("pack-release: %d entries have no source (KR_RELEASE_STRICT)" % len(missing))
 
     tmp = args.output + ".tmp"
     with zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:

@@ -16,6 +16,16 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MESSAGE_COUNT = 826
 PRODUCT_MESSAGES = (0, 6, 794)
+# Number forms. A file's header names, as regular expressions, what its language
+# writes between the two numbers of a list position ("3 of 7"), of a value on a
+# scale ("3 of 10") and of a size ("3 by 4"):
+#   # Number forms: position " sur "; value " sur "; size " par "
+# Sizes are the English texts with "N by M"; positions those with "N of M", but
+# for the values and counts named here; the slider's "N of M" is a value.
+FORMS_LINE = re.compile(r'^# Number forms: position "(.*)"; value "(.*)"; size "(.*)"$')
+VALUE_MESSAGES = (309,)  # kMsgNOfM: a slider's value, which can be 0
+COUNT_MESSAGES = (566,)  # kMsgBedsSims: beds for N of M Sims
+INTEGER = re.compile(r"%(?:\d+\$)?d")
 # Language id, code, name: the order of the language table.
 LANGUAGES = [
     (1, "fr", "French"), (2, "de", "German"), (3, "it", "Italian"), (4, "es", "Spanish"),
@@ -127,7 +137,49 @@ def conversions(text):
     return args
 
 
-def check_language(code, raw, english):
+def number_form_kind(english_text, mid):
+    if mid in VALUE_MESSAGES:
+        return "value"
+    if re.search(r"%(\d\$)?d by %(\d\$)?d", english_text):
+        return "size"
+    if mid not in COUNT_MESSAGES and re.search(r"%(\d\$)?d of %(\d\$)?d", english_text):
+        return "position"
+    return None
+
+
+def number_forms(raw):
+    """The header's number forms as {kind: compiled pattern}, None without the line,
+    or a reason the line is malformed."""
+    for line in raw.decode("utf-8", "replace").splitlines():
+        if not line.startswith("#"):
+            break
+        m = FORMS_LINE.match(line)
+        if m:
+            try:
+                return {kind: re.compile(m.group(n)) for n, kind in ((1, "position"), (2, "value"), (3, "size"))}
+            except re.error as error:
+                return f"the number forms line: {error}"
+    return None
+
+
+def check_number_forms(forms, entries, english, problems):
+    """A list position, a value and a size each written in the file's own form:
+    "3 sur 7" is a position in French, so a size there is "3 par 4"."""
+    for e in entries:
+        ctx = e.get("msgctxt", "")
+        if not ctx.isdigit() or int(ctx) >= MESSAGE_COUNT:
+            continue
+        mid = int(ctx)
+        kind = number_form_kind(english[mid], mid)
+        numbers = list(INTEGER.finditer(e.get("msgstr", "")))
+        if kind is None or len(numbers) < 2:
+            continue
+        between = e["msgstr"][numbers[0].end():numbers[1].start()]
+        if not forms[kind].fullmatch(between):
+            problems.append((mid, f"a {kind} written \"{between}\", not in the {kind} form of the header"))
+
+
+def check_language(code, raw, english, forms_required=False):
     """Problems of one language's file as (id or None, reason)."""
     entries, problems = parse_po(raw)
     ids = []
@@ -171,6 +223,13 @@ def check_language(code, raw, english):
     for mid in range(MESSAGE_COUNT):
         if mid not in seen:
             problems.append((mid, "missing"))
+    forms = number_forms(raw)
+    if isinstance(forms, str):
+        problems.append((None, forms))
+    elif forms is not None:
+        check_number_forms(forms, entries, english, problems)
+    elif forms_required:
+        problems.append((None, "no \"# Number forms: ...\" line in the header"))
     return entries, problems
 
 
@@ -227,7 +286,7 @@ def main():
             print(f"translations: {name}: {path} is missing")
             failed = True
             continue
-        entries, problems = check_language(code, path.read_bytes(), english)
+        entries, problems = check_language(code, path.read_bytes(), english, forms_required=True)
         for mid, reason in problems:
             print(f"translations: {name} ({code}.po): id {mid if mid is not None else '-'}: {reason}")
         if problems:

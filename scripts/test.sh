@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 presets=()
 while (($#)) && [[ $1 =~ ^(linux|win32|win64)$ ]]; do presets+=("$1"); shift; done
 ((${#presets[@]})) || presets=(linux win32 win64)
+# This machine has no speech library to ship: the installer the tests run
+# carries a partial release unless told otherwise.
+export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 ./scripts/install-deps.sh
 ./scripts/build.sh "${presets[@]}"
 jobs=$(nproc)

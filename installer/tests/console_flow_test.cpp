@@ -127,6 +127,29 @@ TEST_F(ConsoleFlow, DetectedFolderInstallThenUninstall) {
   EXPECT_FALSE(FixtureExists(game_ / "Kestrune"));
 }
 
+// Another product's version.dll is kept, and the console says so.
+TEST_F(ConsoleFlow, KeptForeignLoaderIsSaid) {
+  game_.PutForeignLoader();
+  script_.detected = game_.path();
+  const std::string out = Run({"", "1", "4"});
+  EXPECT_NE(out.find("<1>\n\nkept the existing version.dll as version.dll.kestrune-kept\nInstalled 53 files.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(ReadFixtureFile(game_ / "version.dll.kestrune-kept"), kForeignLoaderBytes);
+}
+
+TEST_F(ConsoleFlow, ABuildWithoutAReleaseSendsToTheWindow) {
+  script_.answers = {"1"};
+  ConsoleIo io;
+  io.read_line = &ReadLine;
+  io.write = &Write;
+  io.context = &script_;
+  EXPECT_EQ(RunConsoleFlow(GameProfiles[0], EmbeddedRelease{"", nullptr, 0}, io), 1);
+  EXPECT_EQ(script_.transcript,
+            "=== The Sims Legacy Collection Brenmoor ===\n"
+            "This installer carries no release of the mod: start it without --cli to download one.\n");
+}
+
 TEST_F(ConsoleFlow, ReinstallIsAskedWhenTheSameVersionIsInstalled) {
   script_.detected = game_.path();
   Run({"y", "1", "1", "n", "1", "YES", "4"});

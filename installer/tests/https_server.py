@@ -10,6 +10,7 @@ Servers: main and second (certificate for localhost from the test CA), other
 certificate) and plain (http). Routes of the https servers:
   /lists/<variant>/repos/<owner>/<name>/releases   a releases list
   /zip/release     the release ZIP            /zip/huge      Content-Length 300 MiB
+  /zip/short       the release ZIP's length declared, half of it sent, then closed
   /redirect/https  302 to second's /zip/release
   /redirect/http   302 to plain's /zip/release
   /slow            answers after 5 s          /agent         the User-Agent received
@@ -71,6 +72,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             asset["digest"] = "sha256:" + "0" * 64
         elif variant == "huge":
             asset["browser_download_url"] = f"{base}/zip/huge"
+        elif variant == "short":
+            asset["browser_download_url"] = f"{base}/zip/short"
         elif variant == "nodigest":
             asset["digest"] = None
         elif variant == "redirect":
@@ -81,6 +84,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     {"tag_name": "v1.2.0", "body": "", "prerelease": False, "assets": [asset]}]
         if variant == "prerelease":
             releases = releases[:1]
+        elif variant == "oddtag":
+            releases.insert(0, {"tag_name": "v9.9.9-" + "x" * 130, "prerelease": False, "assets": [asset]})
         return json.dumps(releases).encode()
 
     def do_GET(self):
@@ -94,6 +99,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(300 << 20))
             self.end_headers()
             self.wfile.write(b"PK" * 1024)
+            self.close_connection = True
+            return
+        if p == "/zip/short":
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(self.zip_bytes)))
+            self.end_headers()
+            self.wfile.write(self.zip_bytes[: len(self.zip_bytes) // 2])
+            self.wfile.flush()
             self.close_connection = True
             return
         if p == "/redirect/https":

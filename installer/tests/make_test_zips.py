@@ -259,6 +259,9 @@ UNSAFE = {
     "dotdot": "../x", "slash": "/x", "backslash": "\\x", "drive": "C:x", "dot": "./x",
     "inner_dotdot": "a/../b", "inner_dotdot_back": "a\\..\\b", "share": "\\\\s\\h\\x",
     "stream": "x.dll:s", "device": "NUL.txt", "trailing_dot": "Kestrune./x", "tab": "a\tb",
+    # The installer's own names: its staged files and backups, and a kept loader.
+    "stage": ".kestrune-install-part-0", "stage_inner": "Kestrune/.Kestrune-Install-old-1/x",
+    "kept": "version.dll.kestrune-kept",
 }
 
 
@@ -319,6 +322,12 @@ def make_tests(folder, manifest):
     write(folder, "proxy_release.zip", build_zip([mod_lib, Entry("Kestrune/binkw32.dll", proxy, 8)]))
     write(folder, "proxy_no_marker.zip", build_zip([mod_lib, Entry("Kestrune/binkw32.dll", b"MZ other\n", 8)]))
     write(folder, "proxy_without.zip", build_zip([mod_lib]))
+
+    # A release's loader (holding the marker) and one more file, for the cases
+    # over another product's version.dll.
+    write(folder, "loader_release.zip",
+          build_zip([Entry("version.dll", b"MZ our loader Kestrune loader 5f2c9e41-b7d3\n", 8),
+                     Entry("Kestrune/Kestrune.dll", b"mod library\n", 8)]))
 
     rng = random.Random(53)
     release = []

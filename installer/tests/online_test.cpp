@@ -11,6 +11,7 @@
 #include "installer/folder_snapshot.h"
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/online/release_check.h"
+#include "installer/test_profiles.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ TEST_F(Online, ReleaseCheckOutcomes) {
       {Status(200, list), {"Latest version: v1.2.0"}, true},
       {Status(200, R"([{"tag_name":"v2.0.0-rc1","prerelease":true}])"), {}, true},
       {Status(200, "[]"), {}, true},
+      // An odd tag leaves out its release alone.
+      {Status(200, R"([{"tag_name":"v9.0.0\u0007"},{"tag_name":")" + std::string(129, 'v') +
+                       R"("},{"tag_name":"v1.2.0"}])"),
+       {"Skipped release 1 of the list: its tag is longer than 128 bytes or not printable.",
+        "Skipped release 2 of the list: its tag is longer than 128 bytes or not printable.", "Latest version: v1.2.0"},
+       true},
       {Status(404), {"Failed to check for updates: GitHub API returned status 404 Not Found"}, false},
       {Status(599), {"Failed to check for updates: GitHub API returned status 599 <unknown status code>"}, false},
       {Status(302), {"Failed to check for updates: GitHub API returned status 302 Found"}, false},
@@ -81,11 +88,11 @@ TEST_F(Online, ReleaseCheckOutcomes) {
     SCOPED_TRACE(c.log.empty() ? "no line" : c.log[0]);
     transport_.answer = c.answer;
     ReleaseState state;
-    EXPECT_EQ(FetchReleaseList(GameProfiles[0], "https://api.test", &state), c.log);
+    EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, "https://api.test", &state), c.log);
     EXPECT_EQ(state.releases.has_value(), c.stored);
   }
   ASSERT_FALSE(transport_.urls.empty());
-  EXPECT_EQ(transport_.urls[0], "https://api.test/repos/" + std::string(GameProfiles[0].release_repo) + "/releases");
+  EXPECT_EQ(transport_.urls[0], "https://api.test/repos/kestrune-test/kestrune/releases");
   EXPECT_EQ(transport_.options[0].user_agent, "Brenmoor");
   EXPECT_EQ(transport_.options[0].timeout_ms, 15000u);
   EXPECT_EQ(transport_.options[0].max_body_bytes, kMaxReleaseListBytes);
@@ -94,16 +101,24 @@ TEST_F(Online, ReleaseCheckOutcomes) {
 TEST_F(Online, ReleaseCheckParseFailureAndPlainHttpBase) {
   transport_.answer = Status(200, R"([{"tag_name":"v1","body":null}])");
   ReleaseState state;
-  const auto log = FetchReleaseList(GameProfiles[0], "https://api.test", &state);
+  const auto log = FetchReleaseList(kOnlineTestProfile, "https://api.test", &state);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("Failed to check for updates: Failed to parse releases: invalid type: null", 0), 0u) << log[0];
   EXPECT_FALSE(state.releases);
 
   transport_.urls.clear();
-  const auto plain = FetchReleaseList(GameProfiles[0], "http://api.test", &state);
+  const auto plain = FetchReleaseList(kOnlineTestProfile, "http://api.test", &state);
   EXPECT_TRUE(transport_.urls.empty());  // never sent
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0].rfind("Failed to check for updates: Failed to connect to GitHub: only https", 0), 0u);
+
+  // A build that carries its release names no repository: nothing is asked.
+  GameProfile no_repo = kOnlineTestProfile;
+  no_repo.release_repo = "";
+  EXPECT_EQ(FetchReleaseList(no_repo, "https://api.test", &state),
+            std::vector<std::string>{
+                "Failed to check for updates: this installer was built without a repository of releases"});
+  EXPECT_TRUE(transport_.urls.empty());
 }
 
 TEST_F(Online, DownloadOutcomes) {
@@ -122,6 +137,8 @@ TEST_F(Online, DownloadOutcomes) {
       {"https://d/a.zip", Failure(HttpFailure::kTooLarge, "Content-Length 300000000 is over the limit"),
        "Download failed: Content-Length 300000000 is over the limit"},
       {"https://d/a.zip", Failure(HttpFailure::kRead, "reset"), "Read error: reset"},
+      {"https://d/a.zip", Failure(HttpFailure::kCutShort, "the connection closed after 10 of 20 bytes"),
+       "Download failed: the connection closed after 10 of 20 bytes"},
       {"https://d/a.zip", Failure(HttpFailure::kClient, "x"), "Failed to create HTTP client: x"},
       {"http://d/a.zip", Status(200, "PK"), "Download failed: only https addresses are used: http://d/a.zip"},
       {"ftp://d/a.zip", Status(200, "PK"), "Download failed: only https addresses are used: ftp://d/a.zip"},
@@ -219,7 +236,7 @@ class OnlineInstall : public Online {
     ui.append_log = &UiLog;
     ui.set_status = &UiStatus;
     ui.set_busy = &UiBusy;
-    return RunOnlineInstall(releases, GameProfiles[0], game_.path(), ui);
+    return RunOnlineInstall(releases, kOnlineTestProfile, game_.path(), ui);
   }
   ScratchFolder scratch_;
   FakeGameFolder game_{scratch_ / "Game"};

@@ -17,6 +17,7 @@
 #include "installer/folder_snapshot.h"
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/online/release_check.h"
+#include "installer/test_profiles.h"
 
 namespace {
 
@@ -144,6 +145,10 @@ TEST_F(HttpsWithCa, TransportCases) {
   EXPECT_NE(slow.failure, HttpFailure::kNone);
   EXPECT_LT(took, std::chrono::seconds(2));
 
+  const HttpResult cut = Get(Url("main", "/zip/short"));
+  EXPECT_EQ(cut.failure, HttpFailure::kCutShort) << cut.error;
+  EXPECT_TRUE(cut.body.empty());
+
   const HttpResult huge = Get(Url("main", "/zip/huge"), 15000, kMaxAssetBytes);
   EXPECT_EQ(huge.failure, HttpFailure::kTooLarge);
   const HttpResult plain = Get("http://localhost:" + std::to_string(ports_["plain"]) + "/zip/release");
@@ -153,20 +158,29 @@ TEST_F(HttpsWithCa, TransportCases) {
 TEST_F(HttpsWithCa, ReleaseCheckAndDownloads) {
   const std::string base = Url("main", "");
   ReleaseState state;
-  EXPECT_EQ(FetchReleaseList(GameProfiles[0], base + "/lists/good", &state),
+  EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, base + "/lists/good", &state),
             std::vector<std::string>{"Latest version: v1.2.0"});
   ASSERT_TRUE(state.releases);
   EXPECT_EQ(state.releases->size(), 2u);
 
+  // A release with an odd tag is skipped; the rest of the list still counts.
+  ReleaseState odd;
+  EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, base + "/lists/oddtag", &odd),
+            (std::vector<std::string>{
+                "Skipped release 1 of the list: its tag is longer than 128 bytes or not printable.",
+                "Latest version: v1.2.0"}));
+  ASSERT_TRUE(odd.releases);
+  EXPECT_EQ(odd.releases->size(), 2u);
+
   ReleaseState missing;
-  EXPECT_EQ(FetchReleaseList(GameProfiles[0], base + "/nothing", &missing),
+  EXPECT_EQ(FetchReleaseList(kOnlineTestProfile, base + "/nothing", &missing),
             std::vector<std::string>{"Failed to check for updates: GitHub API returned status 404 Not Found"});
   EXPECT_FALSE(missing.releases);
 
   for (const char* server : {"self", "other"}) {
     SCOPED_TRACE(server);
     ReleaseState untrusted;
-    const auto line = FetchReleaseList(GameProfiles[0], Url(server, "/lists/good"), &untrusted);
+    const auto line = FetchReleaseList(kOnlineTestProfile, Url(server, "/lists/good"), &untrusted);
     ASSERT_EQ(line.size(), 1u);
     EXPECT_EQ(line[0].rfind("Failed to check for updates: Failed to connect to GitHub: ", 0), 0u) << line[0];
     EXPECT_FALSE(TargetVersion(untrusted));  // Install stays disabled
@@ -175,6 +189,8 @@ TEST_F(HttpsWithCa, ReleaseCheckAndDownloads) {
   EXPECT_EQ(DownloadReleaseAsset(base + "/redirect/http").error, "Download returned status 302 Found");
   EXPECT_TRUE(DownloadReleaseAsset(base + "/redirect/https").ok);
   EXPECT_EQ(DownloadReleaseAsset(base + "/zip/huge").error.rfind("Download failed: ", 0), 0u);
+  const DownloadResult cut = DownloadReleaseAsset(base + "/zip/short");
+  EXPECT_EQ(cut.error.rfind("Download failed: the connection closed after ", 0), 0u) << cut.error;
 }
 
 // The online install over the real transport into a fake game folder.
@@ -192,6 +208,7 @@ TEST_F(HttpsWithCa, OnlineInstall) {
   };
   const Case cases[] = {
       {"huge", false, "Download failed: "},
+      {"short", false, "Download failed: the connection closed after "},
       {"baddigest", false, "Download failed: the SHA-256 digest"},
       {"tohttp", false, "Download returned status 302 Found"},
       {"good", true, ""},
@@ -201,7 +218,7 @@ TEST_F(HttpsWithCa, OnlineInstall) {
     ScratchFolder scratch;
     FakeGameFolder game(scratch / "Game");
     ReleaseState state;
-    FetchReleaseList(GameProfiles[0], Url("main", "/lists/") + c.variant, &state);
+    FetchReleaseList(kOnlineTestProfile, Url("main", "/lists/") + c.variant, &state);
     ASSERT_TRUE(state.releases);
     const auto before = SnapshotFolder(game.path());
     OnlineInstallUi ui;
@@ -210,7 +227,7 @@ TEST_F(HttpsWithCa, OnlineInstall) {
     ui.append_log = &Ignore;
     ui.set_status = &Ignore;
     ui.set_busy = &IgnoreBusy;
-    const OnlineInstallOutcome outcome = RunOnlineInstall(*state.releases, GameProfiles[0], game.path(), ui);
+    const OnlineInstallOutcome outcome = RunOnlineInstall(*state.releases, kOnlineTestProfile, game.path(), ui);
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.result.ok, c.installed) << outcome.result.error;
     if (c.installed) {

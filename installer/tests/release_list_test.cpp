@@ -34,8 +34,7 @@ TEST(ReleaseList, TheseFailTheWholeList) {
       {"array form too long", R"([["v1","",false,[],"extra"]])", "invalid length 5, expected at most 4 values in struct ReleaseInfo"},
       {"array form tag not text", R"([[1]])", "expected a string for `tag_name`"},
       {"empty array form", R"([[]])", "missing field `tag_name`"},
-      {"tag of 129 bytes", R"([{"tag_name":")" + std::string(129, 'v') + R"("}])", "longer than 128 bytes"},
-      {"tag with a line break", R"([{"tag_name":"v1\n"}])", "not printable"},
+      {"odd tag, then a bad record", R"([{"tag_name":"v1\n"},{"body":"x"}])", "missing field `tag_name`"},
       {"bad digest", R"([{"tag_name":"v1","assets":[{"name":"a","browser_download_url":"u","digest":"md5:00"}]}])",
        "invalid digest"},
       {"deep nesting", R"([{"tag_name":"v1","x":)" + std::string(100, '[') + std::string(100, ']') + "}]",
@@ -86,6 +85,21 @@ TEST(ReleaseList, ObjectAndArrayFormsUnknownKeysAndDefaults) {
   EXPECT_TRUE(r.empty());
 }
 
+// One release with an odd tag is left out, the rest of the list read.
+TEST(ReleaseList, OddTagsSkipTheirReleaseOnly) {
+  const std::string json = R"([{"tag_name":"v1.3.0"},{"tag_name":")" + std::string(129, 'v') +
+                           R"("},["v1\u0000"],{"tag_name":"v1.2.0\t"},{"tag_name":"v1.1.0\u00e9"},{"tag_name":")" +
+                           std::string(128, 'w') + R"("}])";
+  std::vector<ReleaseInfo> releases;
+  std::vector<size_t> skipped;
+  std::string error;
+  ASSERT_TRUE(DeserializeReleaseList(json, &releases, &error, &skipped)) << error;
+  EXPECT_EQ(skipped, (std::vector<size_t>{1, 2, 3, 4}));
+  ASSERT_EQ(releases.size(), 2u);
+  EXPECT_EQ(releases[0].tag_name, "v1.3.0");
+  EXPECT_EQ(releases[1].tag_name, std::string(128, 'w'));
+}
+
 TEST(ReleaseList, OneRecordOnItsOwn) {
   ReleaseInfo release;
   std::string error;
@@ -93,6 +107,8 @@ TEST(ReleaseList, OneRecordOnItsOwn) {
   EXPECT_EQ(release.tag_name, "v1.2.0");
   EXPECT_FALSE(DeserializeRelease(R"({"tag_name":"v1.2.0","body":null})", &release, &error));
   EXPECT_NE(error.find("struct ReleaseInfo"), std::string::npos);
+  EXPECT_FALSE(DeserializeRelease(R"({"tag_name":"v1\n"})", &release, &error));
+  EXPECT_NE(error.find("not printable"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -28,33 +28,42 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
 }
 
 TEST(UninstallMod, RemovesWhatTheProfileNames) {
+  const std::string kept_bytes = "MZ the loader another mod had there";
   struct Case {
     const char* name;
     bool read_only;
-    bool foreign_loader;  // another product's version.dll in place of ours
+    const char* loader;  // "ours", "foreign" (another product's) or nullptr (none)
     bool mod_folder;
+    bool kept;  // another product's loader kept beside ours by an install
     Lines removed;
-    std::vector<const char*> gone;
+    std::string loader_after;  // version.dll afterwards
   };
   const Case cases[] = {
-      {"mod installed", false, false, true, {"version.dll", "Kestrune/"}, {"version.dll", "Kestrune"}},
-      {"read-only files", true, false, true, {"version.dll", "Kestrune/"}, {"version.dll", "Kestrune"}},
-      {"foreign loader", false, true, true, {"Kestrune/"}, {"Kestrune"}},
-      {"our loader alone", false, false, false, {"version.dll"}, {"version.dll"}},
+      {"mod installed", false, "ours", true, false, {"version.dll", "Kestrune/"}, "<missing>"},
+      {"read-only files", true, "ours", true, false, {"version.dll", "Kestrune/"}, "<missing>"},
+      {"foreign loader", false, "foreign", true, false, {"Kestrune/"}, std::string(kForeignLoaderBytes)},
+      {"our loader alone", false, "ours", false, false, {"version.dll"}, "<missing>"},
+      {"kept beside ours", false, "ours", true, true, {"version.dll (the earlier one restored)", "Kestrune/"}, kept_bytes},
+      {"kept, ours gone", false, nullptr, true, true, {"version.dll (the earlier one restored)", "Kestrune/"}, kept_bytes},
+      {"kept, a foreign loader in place", false, "foreign", true, true, {"Kestrune/"}, std::string(kForeignLoaderBytes)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchFolder scratch;
     const FakeGameFolder game(scratch / "Game");
     game.InstallMod({kKestruneLoaderMarker, c.read_only});
-    if (c.foreign_loader) game.PutForeignLoader();
+    const std::string loader = c.loader != nullptr ? c.loader : "";
+    if (loader == "foreign") game.PutForeignLoader();
+    if (loader.empty()) std::filesystem::remove(game / "version.dll");
     if (!c.mod_folder) std::filesystem::remove_all(game / "Kestrune");
-    EXPECT_EQ(UninstallMod(Legacy(), game.path()), c.removed) << c.name;
-    for (const char* path : c.gone) EXPECT_FALSE(FixtureExists(game / path)) << c.name << ": " << path;
-    EXPECT_EQ(ReadFixtureFile(game / "Sims.exe"), kFakeGameBytes) << c.name;
-    EXPECT_TRUE(FixtureExists(game / "GameData/UIText.iff")) << c.name;
-    if (c.foreign_loader) {
-      EXPECT_EQ(ReadFixtureFile(game / "version.dll"), kForeignLoaderBytes);
-    }
+    if (c.kept) WriteFixtureFile(game / "version.dll.kestrune-kept", kept_bytes);
+    EXPECT_EQ(UninstallMod(Legacy(), game.path()), c.removed);
+    EXPECT_EQ(ReadFixtureFile(game / "version.dll"), c.loader_after);
+    // A kept file stays only while another product's loader is in place.
+    EXPECT_EQ(FixtureExists(game / "version.dll.kestrune-kept"), c.kept && loader == "foreign");
+    EXPECT_FALSE(FixtureExists(game / "Kestrune"));
+    EXPECT_EQ(ReadFixtureFile(game / "Sims.exe"), kFakeGameBytes);
+    EXPECT_TRUE(FixtureExists(game / "GameData/UIText.iff"));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/gui/window_logic.h"
 #include "installer/src/online/http_client.h"
+#include "installer/test_profiles.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct FakeWindow {
   std::vector<std::string> dialogs;
   std::vector<std::string> status_when_dialog;  // the status text behind each dialog
   std::vector<std::string> choice_lists;
+  std::vector<std::string> status_focused;  // the status text each time the focus went to it
 };
 
 FakeWindow* g_fake = nullptr;
@@ -94,6 +96,7 @@ void Log(void*, const std::string& line) { g_fake->log = WithLogLine(g_fake->log
 void SetStatus(void*, const std::string& text) { g_fake->status = text; }
 void SetLabel(void*, const std::string& label) { g_fake->install_label = label; }
 void SetEnabled(void*, WindowButton button, bool enabled) { g_fake->enabled[button] = enabled; }
+void FocusStatus(void*) { g_fake->status_focused.push_back(g_fake->status); }
 void Dialog(const std::string& line) {
   g_fake->dialogs.push_back(line);
   g_fake->status_when_dialog.push_back(g_fake->status);
@@ -164,6 +167,7 @@ class Window : public testing::Test {
     window_.ui.set_status = &SetStatus;
     window_.ui.set_install_label = &SetLabel;
     window_.ui.set_enabled = &SetEnabled;
+    window_.ui.focus_status = &FocusStatus;
     window_.ui.pick_folder = &Pick;
     window_.ui.pick_zip_file = &Pick;
     window_.ui.ask_yes_no = &Ask;
@@ -172,7 +176,7 @@ class Window : public testing::Test {
     window_.ui.install_complete = &Complete;
     window_.ui.choose = &Choose;
     window_.ui.detect_game_folder = &Detect;
-    window_.profile = &GameProfiles[0];
+    window_.profile = profile_;
     window_.api_base = "https://releases.test";
     StartWindow(window_, embedded);
   }
@@ -183,6 +187,7 @@ class Window : public testing::Test {
   FakeGameFolder game_{scratch_ / "Game"};
   FakeWindow fake_;
   InstallerWindow window_;
+  const GameProfile* profile_ = &GameProfiles[0];
   std::string release_bytes_;
   EmbeddedRelease release_;
   HttpGetFunction saved_transport_ = nullptr;
@@ -198,6 +203,7 @@ TEST_F(Window, StartWithDetectedFolderAndEmbeddedRelease) {
   EXPECT_TRUE(Enabled(WindowButton::kInstall));
   EXPECT_TRUE(Enabled(WindowButton::kInstallFromFile));
   EXPECT_FALSE(Enabled(WindowButton::kUninstall));
+  EXPECT_TRUE(fake_.status_focused.empty());
 }
 
 TEST_F(Window, StartWithoutDetection) {
@@ -211,6 +217,8 @@ TEST_F(Window, StartWithoutDetection) {
   EXPECT_FALSE(Enabled(WindowButton::kInstallFromFile));
   EXPECT_FALSE(Enabled(WindowButton::kUninstall));
   EXPECT_TRUE(Enabled(WindowButton::kBrowse));
+  // A screen reader reads what the user has to do next.
+  EXPECT_EQ(fake_.status_focused, std::vector<std::string>{"Select the game folder to continue."});
 }
 
 TEST_F(Window, InstallEmbeddedThenReinstallLabel) {
@@ -229,6 +237,24 @@ TEST_F(Window, InstallEmbeddedThenReinstallLabel) {
       << fake_.log;
 }
 
+// Another product's version.dll: the log says it was kept, and that uninstall
+// put it back.
+TEST_F(Window, KeptForeignLoaderIsLogged) {
+  game_.PutForeignLoader();
+  fake_.detected = game_.path();
+  Start(&release_);
+  OnInstall(window_);
+  EXPECT_NE(fake_.log.find("\nInstalling version v1.1.0...\nkept the existing version.dll as "
+                           "version.dll.kestrune-kept\nInstalled 53 files.\n"),
+            std::string::npos)
+      << fake_.log;
+  fake_.answers = {true};
+  OnUninstall(window_);
+  EXPECT_NE(fake_.log.find("\nRemoved: version.dll (the earlier one restored), Kestrune/\n"), std::string::npos)
+      << fake_.log;
+  EXPECT_EQ(ReadFixtureFile(game_ / "version.dll"), kForeignLoaderBytes);
+}
+
 TEST_F(Window, BrowseToNonGameKeepsFieldAndButtons) {
   fake_.detected = game_.path();
   Start(&release_);
@@ -241,6 +267,8 @@ TEST_F(Window, BrowseToNonGameKeepsFieldAndButtons) {
   EXPECT_TRUE(Enabled(WindowButton::kInstall));
   EXPECT_NE(fake_.log.find("\nInvalid game directory: " + Utf8Of(other)), std::string::npos);
   EXPECT_EQ(fake_.dialogs, std::vector<std::string>{"pick: Select The Sims Legacy Collection game directory"});
+  EXPECT_EQ(fake_.status_focused,
+            std::vector<std::string>{"That folder does not look like the game. Please browse again."});
 }
 
 TEST_F(Window, BrowseToGameRefreshesAndCancelChangesNothing) {
@@ -252,6 +280,8 @@ TEST_F(Window, BrowseToGameRefreshesAndCancelChangesNothing) {
   EXPECT_EQ(fake_.folder, Game());
   EXPECT_EQ(fake_.status, "Ready to install mod version v1.1.0.");
   EXPECT_NE(fake_.log.find("\nGame directory: " + Game()), std::string::npos);
+  // Only the failed detection at the start moved the focus; a good folder does not.
+  EXPECT_EQ(fake_.status_focused.size(), 1u);
 }
 
 TEST_F(Window, TypedNonGameFolderIsRefusedByEveryAction) {
@@ -371,6 +401,7 @@ class OnlineWindow : public Window {
     g_answers = &answers_;
     HttpTransport() = &Canned;
     fake_.detected = game_.path();
+    profile_ = &kOnlineTestProfile;
   }
   void TearDown() override {
     g_answers = nullptr;
@@ -380,7 +411,7 @@ class OnlineWindow : public Window {
     HttpResult r;
     r.status = 200;
     r.body = json;
-    answers_["https://releases.test/repos/" + std::string(GameProfiles[0].release_repo) + "/releases"] = r;
+    answers_["https://releases.test/repos/kestrune-test/kestrune/releases"] = r;
   }
   std::map<std::string, HttpResult> answers_;
 };

@@ -17,6 +17,7 @@
 #include "installer/src/core/install/file_system.h"
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/core/install/install_files.h"
+#include "installer/src/core/install/uninstall.h"
 #include "installer/src/core/install/zip_install.h"
 #include "installer/src/core/install/zip_reader.h"
 #include "installer/test_profiles.h"
@@ -116,6 +117,9 @@ TEST_F(ZipInstall, UnsafeNamesStopBeforeAnythingIsWritten) {
       {"unsafe_stream.zip", "x.dll:s"},       {"unsafe_device.zip", "NUL.txt"},
       {"unsafe_trailing_dot.zip", "Kestrune./x"}, {"unsafe_tab.zip", "a\tb"},
       {"unsafe_utf8.zip", "bad\xEF\xBF\xBD.txt"},
+      {"unsafe_stage.zip", ".kestrune-install-part-0"},
+      {"unsafe_stage_inner.zip", "Kestrune/.Kestrune-Install-old-1/x"},
+      {"unsafe_kept.zip", "version.dll.kestrune-kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zip);
@@ -282,6 +286,84 @@ TEST_F(ZipInstall, FaultAtEachStepUndoesTheInstall) {
     }
     EXPECT_EQ(failures, c.expected_faults);
     EXPECT_EQ(ReadFixtureFile(game / "Kestrune" / "three.txt"), ZipContents("five_good.zip")[2].second);
+  }
+}
+
+// Another mod's version.dll is kept beside ours and comes back with uninstall; a
+// kept copy already there goes only when it is ours or the same bytes.
+TEST_F(ZipInstall, ForeignLoaderIsKeptAndComesBackOnUninstall) {
+  const std::string foreign(kForeignLoaderBytes);
+  const std::string ours_kept = "MZ an old copy of " + std::string(kKestruneLoaderMarker);
+  struct Case {
+    const char* name;
+    const char* loader;  // nullptr: none; "ours": our loader
+    std::string kept;    // empty: none
+    std::string error;   // empty: installs
+  };
+  const Case cases[] = {
+      {"foreign loader", "foreign", "", ""},
+      {"foreign loader, our old copy kept", "foreign", ours_kept, ""},
+      {"foreign loader, the same bytes kept", "foreign", foreign, ""},
+      {"foreign loader, another one kept", "foreign", "MZ a third product's loader",
+       "version.dll is another program's, and version.dll.kestrune-kept already holds a different one. Move one "
+       "of them out of the game folder, then try again."},
+      {"our loader", "ours", "", ""},
+      {"no loader", nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch;
+    const FakeGameFolder game(scratch / "Game");
+    if (c.loader != nullptr && std::string(c.loader) == "ours") game.InstallMod();
+    if (c.loader != nullptr && std::string(c.loader) == "foreign") game.PutForeignLoader();
+    if (!c.kept.empty()) WriteFixtureFile(game / "version.dll.kestrune-kept", c.kept);
+    const std::string loader_before = ReadFixtureFile(game / "version.dll");
+    const FolderSnapshot before = SnapshotFolder(game.path());
+
+    const InstallResult result = InstallFromZipFile(TestZip("release.zip"), Legacy(), game.path());
+    if (!c.error.empty()) {
+      EXPECT_EQ(result.error, c.error);
+      EXPECT_EQ(SnapshotFolder(game.path()), before);
+      continue;
+    }
+    ASSERT_TRUE(result.ok) << result.error;
+    const bool keeps = c.loader != nullptr && std::string(c.loader) == "foreign";
+    EXPECT_EQ(result.notes, keeps ? Files{"kept the existing version.dll as version.dll.kestrune-kept"} : Files());
+    EXPECT_EQ(ReadFixtureFile(game / "version.dll.kestrune-kept"), keeps ? foreign : c.kept.empty() ? "<missing>" : c.kept);
+    EXPECT_NE(ReadFixtureFile(game / "version.dll").find(kKestruneLoaderMarker), std::string::npos);
+    EXPECT_TRUE(StagedLeftovers(game.path()).empty());
+
+    const Files removed = UninstallMod(Legacy(), game.path());
+    const Files expected_removed = keeps ? Files{"version.dll (the earlier one restored)", "Kestrune/"}
+                                         : Files{"version.dll", "Kestrune/"};
+    EXPECT_EQ(removed, expected_removed);
+    EXPECT_EQ(ReadFixtureFile(game / "version.dll"), keeps ? loader_before : "<missing>");
+    EXPECT_FALSE(FixtureExists(game / "version.dll.kestrune-kept"));
+  }
+}
+
+// A failure anywhere in an install that keeps another product's loader (over our
+// older kept copy) puts both files back as they were.
+TEST_F(ZipInstall, FaultWhileKeepingTheForeignLoaderUndoesIt) {
+  for (const FileFault fault : {FileFault::kCreate, FileFault::kWrite, FileFault::kRename}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    ScratchFolder scratch;
+    const FakeGameFolder game(scratch / "Game");
+    game.PutForeignLoader();
+    WriteFixtureFile(game / "version.dll.kestrune-kept", "MZ an old copy of " + std::string(kKestruneLoaderMarker));
+    const FolderSnapshot before = SnapshotFolder(game.path());
+    int failures = 0;
+    for (int n = 1; n < 20; ++n) {
+      SetFileFault(fault, n);
+      const InstallResult result = InstallFromZipFile(TestZip("loader_release.zip"), Legacy(), game.path());
+      ClearFileFaults();
+      if (result.ok) break;
+      ++failures;
+      EXPECT_EQ(SnapshotFolder(game.path()), before) << n << ": " << result.error;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(ReadFixtureFile(game / "version.dll.kestrune-kept"), kForeignLoaderBytes);
+    EXPECT_TRUE(StagedLeftovers(game.path()).empty());
   }
 }
 

@@ -219,6 +219,13 @@ TEST(ZipNames, SplitsSafeNamesAndRefusesTheRest) {
       {std::string(255, 'n'), {std::string(255, 'n')}},
       {"", {}},
       {"/", {}},
+      {".kestrune-install-part-0", {}},
+      {"Kestrune/.KESTRUNE-INSTALL-old-3", {}},
+      {"a/.kestrune-install-x/b", {}},
+      {"version.dll.kestrune-kept", {}},
+      {"Version.DLL.Kestrune-Kept", {}},
+      {"kestrune-install-part-0", {"kestrune-install-part-0"}},
+      {"version.dll.kestrune-kept.txt", {"version.dll.kestrune-kept.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

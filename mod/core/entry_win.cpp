@@ -15,9 +15,9 @@
 #include "mod/core/settings.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/speech_client.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/manual.h"
-#include "mod/screens/navigator.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/manual/manual.h"
+#include "mod/screens/navigation/navigator.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "mod/core/key_filter.h"
 #include "mod/core/key_handlers.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/core/text/language.h"
@@ -31,6 +30,10 @@ constexpr uint32_t kComma = 0xBC;
 constexpr uint32_t kPeriod = 0xBE;
 constexpr uint32_t kAnyKey = 0x100;  // a row for every key not matched above it
 constexpr uint32_t kDigits = 0x101;  // 1 to 9
+
+// The character the taking binding names, handed to the key filter with the answer.
+int32_t g_character = 0;
+void NoteCharacter(int32_t character) { g_character = character; }
 
 enum class Held : uint8_t { kAny, kUp, kDown };
 enum class Taken : uint8_t {
@@ -87,7 +90,7 @@ Outcome RunTable(const KeyBinding (&rows)[N], const KeyPress& k) {
     if (row.condition != nullptr && !row.condition()) continue;
     const bool acted = row.action != nullptr && row.action(k);
     if (row.taken == Taken::kNo || (row.taken == Taken::kWhenActed && !acted)) return Outcome::kLeft;
-    SetLastKey(CharacterOf(row, k));
+    NoteCharacter(CharacterOf(row, k));
     return Outcome::kTaken;
   }
   return Outcome::kGoOn;
@@ -321,7 +324,7 @@ Outcome LotSearchKeys(const KeyPress& k) {
   if (k.ctrl) {
     if (k.vk != kEnter) return Outcome::kGoOn;  // the search stays active
     h.open_search_result(1);
-    SetLastKey(0x0A);
+    NoteCharacter(0x0A);
     return Outcome::kTaken;
   }
   if (EndsLotSearch(k.vk)) {
@@ -345,8 +348,9 @@ bool HouseMapKeys(uint32_t virtual_key, bool shift, bool ctrl) {
   return RunTable(kHouseMapRows, KeyPress{virtual_key, shift, ctrl}) == Outcome::kTaken;
 }
 
-bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl) {
+bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl, int32_t& character) {
   KeyHandlers& h = H();
+  g_character = 0;
   const KeyPress k{virtual_key, shift, ctrl};
   const bool typing = h.screen_takes_typing();
   Outcome outcome = Outcome::kGoOn;
@@ -369,7 +373,7 @@ bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl) {
   }
   if (outcome == Outcome::kGoOn) outcome = RunTable(kGeneralRows, k);
   // An untaken key swallows no character: the game gets an untaken Control+Enter whole.
-  if (!Decide(outcome)) SetLastKey(0);
+  character = Decide(outcome) ? g_character : 0;
   return Decide(outcome);
 }
 

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// True when the key is taken; a taking binding sets the character to swallow.
-bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl);
+// True when the key is taken; character is then the one its binding produces, for
+// the key filter to swallow (0 for none; always 0 for a key left to the game).
+bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl, int32_t& character);
 // The build cursor's and the house map's key maps.
 bool BuildCursorKeys(uint32_t virtual_key, bool shift, bool ctrl);
 bool HouseMapKeys(uint32_t virtual_key, bool shift, bool ctrl);

@@ -102,7 +102,10 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
     return false;
   }
   g_keys.taken[virtual_key] = 1;
-  if (DispatchKey(virtual_key, IsModifierDown(kShift), ctrl)) return true;
+  int32_t character = 0;
+  const bool dispatched = DispatchKey(virtual_key, IsModifierDown(kShift), ctrl, character);
+  SetLastKey(character);
+  if (dispatched) return true;
   g_keys.taken[virtual_key] = 0;
   return false;
 }

@@ -13,7 +13,7 @@ struct KeyboardState {
 };
 
 const KeyboardState& Keyboard();
-// The taking key binding names the character its key produces.
+// The character to swallow, as the key dispatcher answered it (0: none).
 void SetLastKey(int32_t character);
 // Zero again, as at load (tests).
 void ResetKeyboardState();

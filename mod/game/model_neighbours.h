@@ -1,13 +1,17 @@
-// Calls from the game model into the later subsystems that own the operation (the
-// house tools, the screens' window and Sim readers, the narration). Each entry
-// defaults to the owner's function; tests put scripted answers in it.
+// Calls from the game model upwards: from the object reader into the object names
+// above it, and into the later subsystems that own the operation (the house tools,
+// the screens' window and Sim readers, the narration). Each entry defaults to the
+// owner's function; tests put scripted answers in it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mod/house/reach_report.h"
+
+struct CatalogEntry;
 
 struct ModelNeighbours {
   bool (*is_move_tool_active)();                            // the game's current tool is the move tool
@@ -26,6 +30,10 @@ struct ModelNeighbours {
   bool (*build_cursor_position)(int32_t& tile_x, int32_t& tile_y, int32_t& level);
   bool (*map_cursor)(int32_t& tile_x, int32_t& tile_y, int32_t& level);
   bool (*is_live_view)();
+  // The object names, for the object reader below them.
+  std::string (*read_definition_name)(uint32_t definition);
+  std::string (*definition_name_or_empty)(uint32_t definition);
+  std::optional<CatalogEntry> (*catalog_entry_of_object)(uint32_t object);
 };
 
 // The one table; its defaults are set in model_neighbours_defaults.cpp.

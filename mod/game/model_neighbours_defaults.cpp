@@ -1,13 +1,15 @@
 #include "mod/game/model_neighbours.h"
 
+#include "mod/game/objects/object_names.h"
+
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
-#include "mod/screens/appearance.h"
-#include "mod/screens/game_windows.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/navigator.h"
-#include "mod/screens/pie_menus.h"
-#include "mod/screens/sim_data.h"
+#include "mod/screens/create_a_sim/appearance.h"
+#include "mod/screens/windows/game_windows.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/live/pie_menus.h"
+#include "mod/screens/people/sim_data.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ ModelNeighbours DefaultNeighbours() {
   table.build_cursor_position = &BuildCursorPosition;
   table.map_cursor = &MapCursor;
   table.is_live_view = &IsLiveView;
+  table.read_definition_name = &ReadDefinitionName;
+  table.definition_name_or_empty = &DefinitionNameOrEmpty;
+  table.catalog_entry_of_object = &CatalogEntryOfObject;
   return table;
 }
 

@@ -59,6 +59,8 @@ bool IsTerrainCursor() { return false; }
 bool IsPoolCursor() { return false; }
 bool IsWallpaperCursor() { return false; }
 bool IsFloorCursor() { return false; }
+// MERGE(house1): the move tool's IsHoldingSomething replaces this neutral body.
+bool IsHoldingSomething() { return false; }
 
 bool IsProductButton(uint32_t window) { return window != 0 && IsA(window, kProductButtonClass); }
 
@@ -79,17 +81,14 @@ bool ReadFamilyFunds(int32_t& funds) {
 ReachReport ComputeReach(int32_t) { return {}; }
 std::string ProductButtonLine(uint32_t) { return {}; }
 std::vector<std::string> ProductDetails(uint32_t) { return {}; }
-std::vector<std::string> HousePlanText(int32_t) { return {}; }
 
 void PlacementTick() {}
 void BuildCursorTick() {}
 void EndMapIfLeft() {}
-void HouseReportOnArrival() {}
 void ResetPlacement() {}
 void ResetBuildCursor() {}
 void ResetMap() {}
 void ResetRoomCue() {}
-void ResetHouseReport() {}
 
 void HoldPlacementFor(uint32_t) {}
 void PickUpForMove() {}
@@ -128,7 +127,6 @@ void MapChangeFloor(int32_t) {}
 void CycleMapFilter(int32_t) {}
 void MapFollowFocus() {}
 void ToggleMap() {}
-void HouseReport() {}
 void ToggleCursorSounds() {}
 
 // The current tool and the sale value, read and called fresh on every use.

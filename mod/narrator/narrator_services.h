@@ -1,5 +1,8 @@
-// What the screens, the key dispatcher and the game model ask of the narrator.
-// Until the narrator lands these answer their neutral value and do nothing.
+// What the screens, the key dispatcher and the game model ask of the narrator: the
+// one header their seam tables include. The tick, the reset, the travel note and the
+// two narrator toggles are built (narrator_tick, narrator_output); the rest answer
+// their neutral value and do nothing until the balloon wording, the selected Sim's
+// events and the game speed watch land.
 #pragma once
 
 #include <cstdint>

@@ -1,17 +1,16 @@
-// Calls from the screen readers into operations of other modules (a direct call
-// would tie the modules in a knot, or the owner sits in a later layer). Each entry defaults to
-// the owner's function; tests put scripted answers and recorders in it.
+// Calls from the screen readers into operations of other modules: of a screen
+// family from the window readers, the screen model or the navigation below it, or
+// of an owner in a later layer. Each entry defaults to the owner's function; tests
+// put scripted answers and recorders in it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "mod/screens/create_a_sim.h"
+#include "mod/game/house/house_ratings.h"
 #include "mod/screens/screen_model.h"
-#include "mod/screens/sim_data.h"
-#include "mod/game/house_ratings.h"
-#include "mod/screens/travel_screens.h"
+#include "mod/screens/screen_records.h"
 
 struct WindowWalk;
 struct CatalogProduct;
@@ -171,6 +170,39 @@ struct ScreenNeighbours {
   bool (*is_outfit_dialog_arrow)(uint32_t button);
   int32_t (*transform_look_index)(uint32_t button);  // -1: not a look arrow
   int32_t (*design_arrow_which)(uint32_t button);    // -1: not a head or body arrow
+
+  // ---- the navigation's upper steps, for the steps below them ----
+  // The navigator's tick announces and follows up a press; a focus move may press;
+  // the description caches go with the details' house plans.
+  void (*announce_focus)(bool with_group);
+  void (*announce_screen)();
+  void (*follow_up_press)();
+  void (*activate_focused)();
+  void (*clear_house_plan_cache)();
+
+  // ---- the screen families, for the window readers, the model and the navigation ----
+  // The live view's view control and control panel.
+  uint32_t (*find_view_control)(uint32_t window);
+  std::string (*view_control_text)(uint32_t window);
+  uint32_t (*live_panel_button)(uint32_t view_control);
+  uint32_t (*view_control_first_button)(uint32_t view_control);
+  uint32_t (*pause_button)(uint32_t view_control);
+  uint32_t (*view_control_extra_button)(uint32_t view_control);
+  uint32_t (*speed_button)(uint32_t view_control, int n);
+  bool (*is_view_control_button)(uint32_t window);
+  bool (*is_speed_button)(uint32_t window);
+  SpeedButtons (*read_speed_buttons)(uint32_t view_control);
+  bool (*is_control_panel_open)(uint32_t screen);
+  bool (*is_build_panel_shown)(uint32_t screen);
+  int (*camera_zoom)();
+  // Pie menus, the tutorial, travel lots, the manual and the Sims' names.
+  bool (*is_pie_menu)(uint32_t window);
+  std::vector<std::string> (*pie_menu_entries)(uint32_t pie_menu);
+  bool (*is_tutorial_dialog_group)(const ScreenGroup& group);
+  bool (*is_tutorial_dialog_label)(const ScreenItem& item);
+  int32_t (*lot_button_lot_id)(uint32_t lot_button);
+  void (*open_manual)();
+  void (*check_name_cache_neighborhood)();
 };
 
 // The one table; its defaults are set in screen_neighbours_defaults.cpp.

@@ -1,31 +1,33 @@
 #include "mod/screens/screen_neighbours.h"
 
-#include "mod/game/house_ratings.h"
-#include "mod/game/lot_browser.h"
-#include "mod/game/lot_captions.h"
-#include "mod/game/object_menus.h"
+#include "mod/game/house/house_ratings.h"
+#include "mod/game/lists/lot_browser.h"
+#include "mod/game/lists/lot_captions.h"
+#include "mod/game/lists/object_menus.h"
 
-#include "mod/game/iff_files.h"
-#include "mod/game/model_services.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/objects.h"
+#include "mod/game/files/iff_files.h"
+#include "mod/game/lists/model_services.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
-#include "mod/screens/appearance.h"
-#include "mod/screens/cheat_console.h"
-#include "mod/screens/create_a_sim.h"
-#include "mod/screens/manual.h"
-#include "mod/screens/focus_moves.h"
-#include "mod/screens/navigator.h"
-#include "mod/screens/live_controls.h"
-#include "mod/screens/lot_search.h"
-#include "mod/screens/page_turns.h"
-#include "mod/screens/people_panels.h"
-#include "mod/screens/pie_menus.h"
-#include "mod/screens/sim_data.h"
-#include "mod/screens/text_echo.h"
-#include "mod/screens/travel_screens.h"
-#include "mod/screens/tutorial.h"
+#include "mod/screens/create_a_sim/appearance.h"
+#include "mod/screens/console/cheat_console.h"
+#include "mod/screens/create_a_sim/create_a_sim.h"
+#include "mod/screens/manual/manual.h"
+#include "mod/screens/navigation/focus_moves.h"
+#include "mod/screens/navigation/item_details.h"
+#include "mod/screens/navigation/activation.h"
+#include "mod/screens/navigation/navigator.h"
+#include "mod/screens/live/live_controls.h"
+#include "mod/screens/live/lot_search.h"
+#include "mod/screens/live/page_turns.h"
+#include "mod/screens/people/people_panels.h"
+#include "mod/screens/live/pie_menus.h"
+#include "mod/screens/people/sim_data.h"
+#include "mod/screens/navigation/text_echo.h"
+#include "mod/screens/travel/travel_screens.h"
+#include "mod/screens/live/tutorial.h"
 
 namespace {
 
@@ -152,6 +154,39 @@ void SetNavigatorDefaults(ScreenNeighbours& t) {
   t.describe_appearance = &DescribeAppearance;
 }
 
+// The navigation's upper steps.
+void SetNavigationDefaults(ScreenNeighbours& t) {
+  t.announce_focus = &AnnounceFocus;
+  t.announce_screen = &AnnounceScreen;
+  t.follow_up_press = &FollowUpPress;
+  t.activate_focused = &ActivateFocused;
+  t.clear_house_plan_cache = &ClearHousePlanCache;
+}
+
+// What the window readers, the model and the navigation ask of the screen families.
+void SetFamilyDefaults(ScreenNeighbours& t) {
+  t.find_view_control = &FindViewControl;
+  t.view_control_text = &ViewControlText;
+  t.live_panel_button = &LivePanelButton;
+  t.view_control_first_button = &ViewControlFirstButton;
+  t.pause_button = &PauseButton;
+  t.view_control_extra_button = &ViewControlExtraButton;
+  t.speed_button = &SpeedButton;
+  t.is_view_control_button = &IsViewControlButton;
+  t.is_speed_button = &IsSpeedButton;
+  t.read_speed_buttons = &ReadSpeedButtons;
+  t.is_control_panel_open = &IsControlPanelOpen;
+  t.is_build_panel_shown = &IsBuildPanelShown;
+  t.camera_zoom = &CameraZoom;
+  t.is_pie_menu = &IsPieMenu;
+  t.pie_menu_entries = &PieMenuEntries;
+  t.is_tutorial_dialog_group = &IsTutorialDialogGroup;
+  t.is_tutorial_dialog_label = &IsTutorialDialogLabel;
+  t.lot_button_lot_id = &LotButtonLotId;
+  t.open_manual = &OpenManual;
+  t.check_name_cache_neighborhood = &CheckNameCacheNeighborhood;
+}
+
 ScreenNeighbours DefaultNeighbours() {
   ScreenNeighbours table;
   table.lot_objects_fingerprint = &LotObjectsFingerprint;
@@ -182,6 +217,8 @@ ScreenNeighbours DefaultNeighbours() {
   table.read_product_button = &ReadProductButton;
   SetNavigatorDefaults(table);
   SetActivationDefaults(table);
+  SetFamilyDefaults(table);
+  SetNavigationDefaults(table);
   return table;
 }
 

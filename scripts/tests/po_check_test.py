@@ -25,6 +25,12 @@ def set_text(po, mid, text):
     return changed
 
 
+def with_forms(po, position=" of ", value=" of ", size=" by "):
+    """The file with its header's number forms line."""
+    line = f'# Number forms: position "{position}"; value "{value}"; size "{size}"\n'
+    return po.replace('msgid ""\n', line + 'msgid ""\n', 1)
+
+
 def drop(po, mid):
     changed, count = re.subn(r'(#, c-format\n)?msgctxt "%d"\n[^\n]*\n[^\n]*\n\n' % mid, "", po)
     assert count == 1, mid
@@ -52,6 +58,14 @@ class TranslationChecks(unittest.TestCase):
             ("a mix of plain and positional", set_text(base, 25, "%1$s, %d of %d"), "id 25: mixes"),
             ("another conversion", set_text(base, 825, "needs %u"), "id 825: a conversion other than"),
             ("not UTF-8", base.replace('msgstr "checked"', 'msgstr "\udcff"'), "not UTF-8"),
+            ("a size in the position form", set_text(with_forms(base), 482, "room built, %1$d of %2$d"),
+             'id 482: a size written " of ", not in the size form'),
+            ("a list position in the value form", set_text(with_forms(base, value=" out of "), 313,
+                                                           "head %d out of %d: %s"),
+             'id 313: a position written " out of "'),
+            ("a slider value in the position form", with_forms(base, value=" out of "),
+             'id 309: a value written " of "'),
+            ("a broken number forms line", with_forms(base, size="(by"), "the number forms line"),
         ]
         for what, text, expected in cases:
             with self.subTest(what):
@@ -70,7 +84,7 @@ class TranslationChecks(unittest.TestCase):
                 self.assertIn(expected, out)
 
     def test_a_reordered_translation_passes(self):
-        text = set_text(english_po(), 29, "noch %2$s: %1$s")
+        text = set_text(with_forms(english_po()), 29, "noch %2$s: %1$s")
         code, out = check(text)
         self.assertEqual(code, 0, out)
         self.assertIn("826 texts, 237 formats", out)

@@ -9,12 +9,14 @@
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
-#include "mod/game/lot_browser.h"
-#include "mod/game/lot_lists.h"
+#include "mod/game/lists/lot_browser.h"
+#include "mod/game/lists/lot_lists.h"
 #include "mod/game/model_neighbours.h"
-#include "mod/game/object_calls.h"
-#include "mod/game/object_names.h"
-#include "mod/game/objects.h"
+#include "mod/game/objects/object_calls.h"
+#include "mod/game/objects/object_names.h"
+#include "mod/game/objects/objects.h"
+#include "mod/narrator/event_capture.h"
+#include "mod/narrator/narrator_tick.h"
 
 namespace {
 
@@ -201,6 +203,9 @@ FakeGame::~FakeGame() {
   ClearObjectCallState();
   ClearLotSnapshotCache();
   ResetLotBrowser();
+  ResetNarrator();
+  ClearTripState();
+  ClearEventCapture();
   RestoreModelNeighbours();
   ClearClockForTests();
   ClearFakeGameFunctions();

@@ -100,6 +100,7 @@ uint32_t FakeObjects::NewObjectRecord(const FakeObjectSpec& spec) {
   } else {
     object = game_.NewObject(*cls, person ? kPersonBytes : kObjectBytes);
   }
+  game_.WriteU32(object + 220, module_);  // the object module it belongs to
   game_.WriteU32(object + 244, static_cast<uint32_t>(spec.x));
   game_.WriteU32(object + 248, static_cast<uint32_t>(spec.y));
   if (spec.placed)

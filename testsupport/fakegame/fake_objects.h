@@ -1,5 +1,6 @@
 // The lot's objects in the fake game: the ObjectModule at H +20 ([0xA67044] = G,
-// [G] = H) with its object and person vectors, objects, persons and parts of
+// [G] = H) with its object and person vectors (each object points back to it at
+// +220), objects, persons and parts of
 // multi-tile objects, definitions with their attribute words, the buy catalogue at
 // [[[0xA63570] +196] +112], the current tool at [0xA67108], and the game functions
 // the object calls use, as fakes: the five StringSet functions over a table keyed

@@ -48,7 +48,8 @@ void FillModString(FakeGame& game, GameArg arg, const std::string& text) {
 }  // namespace
 
 FakeSims::FakeSims(FakeGame& game) : game_(game) {
-  for (uint32_t f : {kPersonData, kState, kRelationship, kSkill, kJob, kPerson, kName, kBio, kQueue, kQueueEntryDestroy})
+  for (uint32_t f : {kPersonData, kState, kRelationship, kSkill, kJob, kPerson, kName, kBio, kQueue, kQueueEntryDestroy,
+                     kFamilyMemberId})
     WriteRow(game_, f);
   const uint32_t storage = game_.Alloc(2 * kEntrySize);
   SetVector(storage, storage, storage + 2 * kEntrySize);
@@ -206,6 +207,14 @@ void FakeSims::Install() {
     }
     if (fault != faults_.end()) FakeGame::Fault();
     return 0;
+  });
+  counted(kFamilyMemberId, [this](const GameCall& call) -> uint32_t {
+    const int32_t index = IdOf(call);
+    if (record_household_) household_calls_.push_back(index);
+    if (during_household_) during_household_();
+    if (index == household_fault_at_) FakeGame::Fault();
+    const bool listed = index >= 0 && static_cast<size_t>(index) < household_.size();
+    return static_cast<uint32_t>(listed ? household_[static_cast<size_t>(index)] : -1);
   });
   counted(kQueueEntryDestroy, [this](const GameCall& call) -> uint32_t {
     if (call.form != GameCallForm::kThiscall) FakeGame::Fault();

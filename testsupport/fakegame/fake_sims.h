@@ -1,7 +1,7 @@
 // The neighbourhood's Sims behind the game's ten Sim functions (person data,
 // motives, relationships, skills, job, person object, name, biography, action
-// queue and the queue entry's destructor), the time formatter, and the pie menu's
-// SetSelection and EndModal slots.
+// queue and the queue entry's destructor), the household behind FamilyMemberId,
+// the time formatter, and the pie menu's SetSelection and EndModal slots.
 //
 // Written from the game's documented layouts as this kit's own numbers, never from
 // the mod's constants, so that a copying mistake in the mod shows.
@@ -51,11 +51,12 @@ constexpr uint32_t kName = 0x43AF20;
 constexpr uint32_t kBio = 0x43A4E0;
 constexpr uint32_t kQueue = 0x43B230;
 constexpr uint32_t kQueueEntryDestroy = 0x438700;
+constexpr uint32_t kFamilyMemberId = 0x43B3B0;
 }  // namespace fake_sim_functions
 
 class FakeSims {
  public:
-  // Writes the ten rows' first bytes, registers the functions, lays out the
+  // Writes the eleven rows' first bytes, registers the functions, lays out the
   // empty queue vector (storage for two entries) and the skill index tables
   // (Sim skills at person-data words 10 to 15, pet skills at 20 to 22).
   explicit FakeSims(FakeGame& game);
@@ -80,6 +81,16 @@ class FakeSims {
   // Breaks one row's first bytes, so that its check fails.
   void BreakRow(uint32_t game_address);
 
+  // FamilyMemberId: member index i answers the i-th id, an index beyond the list -1.
+  // A fault at a chosen index (-1: none); an action run inside every call (the game
+  // may run anything meanwhile). The indexes asked are kept while recording is on.
+  void SetHousehold(const std::vector<int32_t>& ids) { household_ = ids; }
+  void FaultHouseholdAt(int32_t index) { household_fault_at_ = index; }
+  void DuringHouseholdCall(std::function<void()> action) { during_household_ = std::move(action); }
+  const std::vector<int32_t>& household_calls() const { return household_calls_; }
+  void ClearHouseholdCalls() { household_calls_.clear(); }
+  void RecordHouseholdCalls(bool on) { record_household_ = on; }
+
   // The time formatter at 0xA7F464: slot 1 of its table gives the wording object,
   // whose slot at byte 128 writes "<hour> o'clock". tables_in_image false puts both
   // tables on the heap.
@@ -100,6 +111,11 @@ class FakeSims {
   std::map<uint32_t, int> faults_;  // function -> entries to append first; absent: no fault
   std::vector<uint32_t> destroyed_;
   int formatter_calls_ = 0;
+  std::vector<int32_t> household_;
+  int32_t household_fault_at_ = -1;
+  std::function<void()> during_household_;
+  std::vector<int32_t> household_calls_;
+  bool record_household_ = true;
 };
 
 // The pie menu's SetSelection (slot 102) and EndModal (slot 147) in the cTSPieMenu

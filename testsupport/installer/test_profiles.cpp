@@ -29,8 +29,14 @@ constexpr GameProfile TestRow(ConstList<std::string_view> markers, std::string_v
                      kKestruneLoaderMarker};
 }
 
+GameProfile WithReleaseRepo(GameProfile row, std::string_view repo) {
+  row.release_repo = repo;
+  return row;
+}
+
 }  // namespace
 
 const GameProfile kSubfolderTestProfile = TestRow(kSimsMarker, "Game/Bin", nullptr);
 const GameProfile kTwoMarkerTestProfile = TestRow(kTwoMarkers, "", nullptr);
 const GameProfile kProxyTestProfile = TestRow(kSimsMarker, "", &kTestProxy);
+const GameProfile kOnlineTestProfile = WithReleaseRepo(GameProfiles[0], kTestReleaseRepo);

@@ -13,3 +13,6 @@ extern const GameProfile kTwoMarkerTestProfile;
 // The mod replaces the game's binkw32.dll, keeping the game's as binkw32_game.dll.
 constexpr std::string_view kTestProxyMarker = "KESTRUNE-PROXY-BUILD";
 extern const GameProfile kProxyTestProfile;
+// This build's row naming a repository of releases, for the online path.
+constexpr std::string_view kTestReleaseRepo = "kestrune-test/kestrune";
+extern const GameProfile kOnlineTestProfile;

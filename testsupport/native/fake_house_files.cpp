@@ -1,6 +1,6 @@
 #include "native/fake_house_files.h"
 
-#include "mod/game/house_files.h"
+#include "mod/game/house/house_files.h"
 
 std::wstring& FakeSavedGamesFolder() {
   static std::wstring folder;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mod/screens/manual.h"
+#include "mod/screens/manual/manual.h"
 
 bool SystemPageExists(const std::wstring& path) {
   std::string narrow;

@@ -1,6 +1,6 @@
 #include "native/fake_pointer.h"
 
-#include "mod/screens/navigator.h"
+#include "mod/screens/navigation/navigator.h"
 
 namespace {
 int g_moves = 0;

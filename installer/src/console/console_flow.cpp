@@ -91,6 +91,7 @@ bool InstallEmbedded(const GameProfile& profile, const EmbeddedRelease& release,
     Line(io, FillIn(kMsgError, {result.error}));
     return true;
   }
+  for (const std::string& note : result.notes) Line(io, note);
   Line(io, FillIn(kMsgInstalledFiles, {std::to_string(result.files.size())}));
   std::string error;
   if (!WriteInstalledVersion(profile.version_file, game, release.release_version, &error))
@@ -125,6 +126,7 @@ bool InstallZipFile(const GameProfile& profile, const fs::path& game, const Cons
     Line(io, FillIn(kMsgError, {result.error}));
     return true;
   }
+  for (const std::string& note : result.notes) Line(io, note);
   Line(io, "");
   PrintLaunchNotes(io, profile, game,
                    FillIn(kMsgInstalledFromZip, {std::to_string(result.files.size()), PathUtf8(zip.filename())}));
@@ -176,6 +178,11 @@ void PrintLaunchNotes(const ConsoleIo& io, const GameProfile& profile, const fs:
 
 int RunConsoleFlow(const GameProfile& profile, const EmbeddedRelease& release, const ConsoleIo& io) {
   Line(io, FillIn(kMsgConsoleTitle, {profile.display_name}));
+  if (release.zip_bytes == nullptr) {
+    // A build that downloads its release does so from the window only.
+    Line(io, kMsgNoReleaseInside);
+    return 1;
+  }
   Line(io, FillIn(kMsgContainsVersion, {release.release_version}));
   Line(io, "");
   bool ended = false;

@@ -23,7 +23,7 @@ struct ConsoleIo {
 };
 
 // Runs the dialogue until Exit, an unusable game folder or the end of input;
-// returns the exit status (0).
+// returns the exit status (0; 1 when the build carries no release).
 int RunConsoleFlow(const GameProfile& profile, const EmbeddedRelease& release, const ConsoleIo& io);
 
 // Writes the prompt and reads one line, white space trimmed at both ends and its

@@ -5,6 +5,8 @@
 
 constexpr std::string_view kMsgConsoleTitle = "=== {} Brenmoor ===";
 constexpr std::string_view kMsgContainsVersion = "This installer contains mod version {}.";
+constexpr std::string_view kMsgNoReleaseInside =
+    "This installer carries no release of the mod: start it without --cli to download one.";
 constexpr std::string_view kMsgDetectedFolder = "Detected game directory: {}";
 constexpr std::string_view kMsgUseThisPath = "Use this path? (Y/n): ";
 constexpr std::string_view kMsgBrowseOrTypeFolder = "Press B to browse for the game directory, or type the path: ";

@@ -1,6 +1,7 @@
 #include "installer/src/gui/main_frame_wx.h"
 
 #include <wx/wx.h>
+#include <wx/access.h>
 #include <wx/choicdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -15,7 +16,44 @@ namespace {
 struct FrameState {
   MainFrameControls controls;
   InstallerWindow window;
+  bool focus_status_when_shown = false;
 };
+
+// The status line: read-only, yet reached by Tab, so that a screen reader user
+// finds the sentence that says what to do next (wx skips a read-only one-line
+// field otherwise).
+class StatusField : public wxTextCtrl {
+ public:
+  StatusField(wxWindow* parent, const wxString& text)
+      : wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxBORDER_NONE) {}
+  bool AcceptsFocusFromKeyboard() const override { return IsEnabled(); }
+};
+
+#if wxUSE_ACCESSIBILITY
+// The name a screen reader gives a field, where the field has no text of its own
+// that could name it; everything else comes from the system's own object.
+class FieldName : public wxAccessible {
+ public:
+  FieldName(wxWindow* window, const wxString& name) : wxAccessible(window), name_(name) {}
+  wxAccStatus GetName(int child, wxString* name) override {
+    if (child != wxACC_SELF) return wxACC_NOT_IMPLEMENTED;
+    *name = name_;
+    return wxACC_OK;
+  }
+
+ private:
+  wxString name_;
+};
+#endif
+
+void NameField(wxWindow* field, std::string_view name) {
+#if wxUSE_ACCESSIBILITY
+  field->SetAccessible(new FieldName(field, wxString::FromUTF8(name.data(), name.size())));
+#else
+  (void)field;
+  (void)name;
+#endif
+}
 
 wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 std::string Utf8(const wxString& text) {
@@ -34,7 +72,16 @@ void AppendLine(void* context, const std::string& line) {
     log->AppendText(Wx("\n" + line));
   }
 }
-void SetStatus(void* context, const std::string& text) { State(context).controls.status->SetLabelText(Wx(text)); }
+void SetStatus(void* context, const std::string& text) { State(context).controls.status->ChangeValue(Wx(text)); }
+void FocusStatus(void* context) {
+  FrameState& state = State(context);
+  // Before the frame is shown a focus would not hold: it is moved once shown.
+  if (!state.controls.frame->IsShown()) {
+    state.focus_status_when_shown = true;
+    return;
+  }
+  state.controls.status->SetFocus();
+}
 void SetInstallLabel(void* context, const std::string& label) { State(context).controls.install->SetLabel(Wx(label)); }
 void SetEnabled(void* context, WindowButton button, bool enabled) {
   const MainFrameControls& c = State(context).controls;
@@ -107,17 +154,24 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
                         wxSize(700, 520), wxDEFAULT_FRAME_STYLE);
   auto* panel = new wxPanel(c.frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   auto* box = new wxBoxSizer(wxVERTICAL);
-  c.status = new wxStaticText(panel, wxID_ANY, Wx(kMsgDetecting));
+  // Each field has its label just before it (the system's own rule for naming a
+  // field) and the same name set on it.
+  c.status = new StatusField(panel, Wx(kMsgDetecting));
+  c.status->SetBackgroundColour(panel->GetBackgroundColour());
+  NameField(c.status, kMsgStatusName);
   box->Add(c.status, 0, wxEXPAND | wxALL, 8);
   auto* folder_row = new wxBoxSizer(wxHORIZONTAL);
   folder_row->Add(new wxStaticText(panel, wxID_ANY, Wx(kMsgGameDirectoryLabel)), 0, wxALL, 4);
   c.folder = new wxTextCtrl(panel, wxID_ANY);
+  NameField(c.folder, kMsgGameDirectoryLabel);
   folder_row->Add(c.folder, 1, wxEXPAND | wxALL, 4);
   c.browse = new wxButton(panel, wxID_ANY, Wx(kMsgBrowseButton));
   folder_row->Add(c.browse, 0, wxALL, 4);
   box->Add(folder_row, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+  box->Add(new wxStaticText(panel, wxID_ANY, Wx(kMsgLogLabel)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
   c.log = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                          wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+  NameField(c.log, kMsgLogLabel);
   box->Add(c.log, 1, wxEXPAND | wxALL, 8);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer(1);
@@ -127,6 +181,8 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   for (wxButton* b : {c.install, c.install_from_file, c.uninstall}) buttons->Add(b, 0, wxALL, 4);
   box->Add(buttons, 0, wxEXPAND | wxALL, 4);
   panel->SetSizer(box);
+  // Enter in a field presses Install, which first checks the folder like a click.
+  c.install->SetDefault();
 
   WindowUi& ui = state->window.ui;
   ui.folder_text = &FolderText;
@@ -135,6 +191,7 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   ui.set_status = &SetStatus;
   ui.set_install_label = &SetInstallLabel;
   ui.set_enabled = &SetEnabled;
+  ui.focus_status = &FocusStatus;
   ui.pick_folder = &PickFolder;
   ui.pick_zip_file = &PickZipFile;
   ui.ask_yes_no = &AskYesNo;
@@ -154,5 +211,6 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   c.install_from_file->Bind(wxEVT_BUTTON, [state](wxCommandEvent&) { OnInstallFromFile(state->window); });
   c.uninstall->Bind(wxEVT_BUTTON, [state](wxCommandEvent&) { OnUninstall(state->window); });
   c.frame->Show();
+  if (state->focus_status_when_shown) c.status->SetFocus();
   return c;
 }

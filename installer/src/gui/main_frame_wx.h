@@ -9,7 +9,6 @@
 
 class wxButton;
 class wxFrame;
-class wxStaticText;
 class wxTextCtrl;
 
 struct MainFrameOptions {
@@ -20,7 +19,7 @@ struct MainFrameOptions {
 
 struct MainFrameControls {
   wxFrame* frame = nullptr;
-  wxStaticText* status = nullptr;
+  wxTextCtrl* status = nullptr;  // read-only, reached by Tab like any field
   wxTextCtrl* folder = nullptr;
   wxButton* browse = nullptr;
   wxTextCtrl* log = nullptr;

@@ -36,6 +36,7 @@ void FinishInstall(InstallerWindow& window, const fs::path& folder, const Instal
     ShowErrorBox(window, result.error, Text(kMsgInstallationFailed));
     return;
   }
+  for (const std::string& note : result.notes) AppendLog(window, note);
   AppendLog(window, FillIn(kMsgInstalledFiles, {std::to_string(result.files.size())}));
   std::string error;
   if (!WriteInstalledVersion(window.profile->version_file, folder, version, &error)) {
@@ -138,7 +139,8 @@ void StartWindow(InstallerWindow& window, const EmbeddedRelease* embedded) {
   window.release_state->embedded = embedded;
   const GameProfile& profile = *window.profile;
   const auto detect = window.ui.detect_game_folder != nullptr ? window.ui.detect_game_folder : &DetectGameFolder;
-  if (std::optional<fs::path> folder = detect(profile)) {
+  const std::optional<fs::path> folder = detect(profile);
+  if (folder) {
     window.ui.set_folder_text(window.ui.context, PathUtf8(*folder));
     AppendLog(window, FillIn(kMsgGameDirectory, {PathUtf8(*folder)}));
   } else {
@@ -152,6 +154,7 @@ void StartWindow(InstallerWindow& window, const EmbeddedRelease* embedded) {
     }
   }
   RefreshStatus(window);
+  if (!folder) window.ui.focus_status(window.ui.context);
 }
 
 void OnBrowse(InstallerWindow& window) {
@@ -163,6 +166,7 @@ void OnBrowse(InstallerWindow& window) {
   if (!folder) {
     AppendLog(window, FillIn(kMsgInvalidDirectory, {chosen}));
     window.ui.set_status(window.ui.context, Text(kMsgNotTheGame));
+    window.ui.focus_status(window.ui.context);
     return;
   }
   window.ui.set_folder_text(window.ui.context, PathUtf8(*folder));
@@ -217,6 +221,7 @@ void OnInstallFromFile(InstallerWindow& window) {
     ShowErrorBox(window, result.error, Text(kMsgInstallationFailed));
     return;
   }
+  for (const std::string& note : result.notes) AppendLog(window, note);
   AppendLog(window, FillIn(kMsgInstalledFromFile, {std::to_string(result.files.size()), PathUtf8(zip.filename())}));
   RefreshStatus(window);
   ShowInstallComplete(window, window.profile->launch_notes, folder,

@@ -22,6 +22,9 @@ struct WindowUi {
   void (*set_status)(void* context, const std::string& text) = nullptr;
   void (*set_install_label)(void* context, const std::string& label) = nullptr;
   void (*set_enabled)(void* context, WindowButton button, bool enabled) = nullptr;
+  // Moves the keyboard focus to the status line, so that a screen reader reads a
+  // sentence the user has to act on.
+  void (*focus_status)(void* context) = nullptr;
   // Dialogs: false when anything but OK (or Yes) closed them.
   bool (*pick_folder)(void* context, const std::string& message, std::string* folder) = nullptr;
   bool (*pick_zip_file)(void* context, const std::string& message, std::string* file) = nullptr;

@@ -6,6 +6,8 @@
 constexpr std::string_view kMsgFrameTitle = "{} Brenmoor";
 constexpr std::string_view kMsgDetecting = "Detecting game directory...";
 constexpr std::string_view kMsgGameDirectoryLabel = "Game directory:";
+constexpr std::string_view kMsgStatusName = "Status";
+constexpr std::string_view kMsgLogLabel = "Log:";
 constexpr std::string_view kMsgBrowseButton = "Browse...";
 constexpr std::string_view kMsgInstallButton = "Install";
 constexpr std::string_view kMsgUpdateButton = "Update";

@@ -18,6 +18,7 @@ enum class HttpFailure {
   kConnect,   // no response: address, connection, TLS, time-out, redirect
   kRead,      // the body could not be read whole
   kTooLarge,  // Content-Length or the body beyond max_body_bytes
+  kCutShort,  // the body ended before the Content-Length it declared
 };
 
 struct HttpResult {

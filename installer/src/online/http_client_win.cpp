@@ -157,23 +157,35 @@ HttpResult Exchange(HINTERNET session, const std::wstring& url, const Deadline& 
   const std::string over = "the response is larger than the limit of " + std::to_string(limit) + " bytes";
   wchar_t length_text[32] = {};
   DWORD size = sizeof(length_text) - sizeof(wchar_t);
-  if (limit != 0 && WinHttpQueryHeaders(request.h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
-                                        length_text, &size, WINHTTP_NO_HEADER_INDEX)) {
-    const unsigned long long declared = wcstoull(length_text, nullptr, 10);
-    if (declared > limit) return Fail(HttpFailure::kTooLarge, over);
+  bool has_length = false;
+  unsigned long long declared = 0;
+  if (WinHttpQueryHeaders(request.h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length_text, &size,
+                          WINHTTP_NO_HEADER_INDEX)) {
+    has_length = true;
+    declared = wcstoull(length_text, nullptr, 10);
+    if (limit != 0 && declared > limit) return Fail(HttpFailure::kTooLarge, over);
   }
+  // A connection closed early ends the body without an error from every WinHTTP;
+  // only the declared length tells that it was cut short.
+  auto cut_short = [&] {
+    return Fail(HttpFailure::kCutShort, "the connection closed after " + std::to_string(result.body.size()) + " of " +
+                                            std::to_string(declared) + " bytes");
+  };
   std::vector<char> piece(kReadPiece);
   for (;;) {
     if (deadline.Passed()) return Fail(HttpFailure::kRead, ErrorText(ERROR_WINHTTP_TIMEOUT));
     Bound(request.h, deadline);
     DWORD read = 0;
     if (!WinHttpReadData(request.h, piece.data(), kReadPiece, &read)) {
-      return Fail(HttpFailure::kRead, ErrorText(GetLastError()));
+      const DWORD error = GetLastError();
+      if (has_length && result.body.size() < declared && error == ERROR_WINHTTP_CONNECTION_ERROR) return cut_short();
+      return Fail(HttpFailure::kRead, ErrorText(error));
     }
     if (read == 0) break;
     if (limit != 0 && result.body.size() + read > limit) return Fail(HttpFailure::kTooLarge, over);
     result.body.append(piece.data(), read);
   }
+  if (has_length && result.body.size() < declared) return cut_short();
   return result;
 }
 

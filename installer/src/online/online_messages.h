@@ -8,7 +8,10 @@ constexpr std::string_view kMsgConnectFailed = "Failed to connect to GitHub: {}"
 constexpr std::string_view kMsgApiStatus = "GitHub API returned status {}";
 constexpr std::string_view kMsgParseFailed = "Failed to parse releases: {}";
 constexpr std::string_view kMsgLatestVersion = "Latest version: {}";
+constexpr std::string_view kMsgSkippedRelease =
+    "Skipped release {} of the list: its tag is longer than {} bytes or not printable.";
 constexpr std::string_view kMsgCheckFailed = "Failed to check for updates: {}";
+constexpr std::string_view kMsgNoReleaseRepo = "this installer was built without a repository of releases";
 constexpr std::string_view kMsgDownloadFailed = "Download failed: {}";
 constexpr std::string_view kMsgDownloadStatus = "Download returned status {}";
 constexpr std::string_view kMsgReadError = "Read error: {}";

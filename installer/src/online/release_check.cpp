@@ -116,7 +116,10 @@ std::vector<std::string> FetchReleaseList(const GameProfile& profile, std::strin
   const std::string url = std::string(api_base) + "/repos/" + std::string(profile.release_repo) + "/releases";
   std::string error;
   std::vector<ReleaseInfo> releases;
-  if (!IsHttpsUrl(url)) {
+  std::vector<size_t> skipped;
+  if (profile.release_repo.empty()) {
+    error = std::string(kMsgNoReleaseRepo);
+  } else if (!IsHttpsUrl(url)) {
     error = FillIn(kMsgConnectFailed, {"only https addresses are used: " + url});
   } else {
     HttpOptions options;
@@ -125,7 +128,8 @@ std::vector<std::string> FetchReleaseList(const GameProfile& profile, std::strin
     const HttpResult response = HttpTransport()(url, ApplyUserAgent(options));
     switch (response.failure) {
       case HttpFailure::kClient: error = FillIn(kMsgClientFailed, {response.error}); break;
-      case HttpFailure::kConnect: error = FillIn(kMsgConnectFailed, {response.error}); break;
+      case HttpFailure::kConnect:
+      case HttpFailure::kCutShort: error = FillIn(kMsgConnectFailed, {response.error}); break;
       case HttpFailure::kRead:
       case HttpFailure::kTooLarge: error = FillIn(kMsgParseFailed, {response.error}); break;
       case HttpFailure::kNone:
@@ -133,7 +137,7 @@ std::vector<std::string> FetchReleaseList(const GameProfile& profile, std::strin
           error = FillIn(kMsgApiStatus, {StatusWithPhrase(response.status)});
         } else {
           std::string reader_error;
-          if (!DeserializeReleaseList(response.body, &releases, &reader_error)) {
+          if (!DeserializeReleaseList(response.body, &releases, &reader_error, &skipped)) {
             error = FillIn(kMsgParseFailed, {reader_error});
           }
         }
@@ -142,6 +146,9 @@ std::vector<std::string> FetchReleaseList(const GameProfile& profile, std::strin
   }
   if (!error.empty()) return {FillIn(kMsgCheckFailed, {error})};
   std::vector<std::string> log;
+  for (size_t position : skipped) {
+    log.push_back(FillIn(kMsgSkippedRelease, {std::to_string(position + 1), std::to_string(kMaxTagNameBytes)}));
+  }
   if (const ReleaseInfo* target = TargetRelease(releases)) log.push_back(FillIn(kMsgLatestVersion, {target->tag_name}));
   state->releases = std::move(releases);
   return log;
@@ -160,6 +167,7 @@ DownloadResult DownloadReleaseAsset(const std::string& url) {
   switch (response.failure) {
     case HttpFailure::kClient: result.error = FillIn(kMsgClientFailed, {response.error}); return result;
     case HttpFailure::kConnect:
+    case HttpFailure::kCutShort:
     case HttpFailure::kTooLarge: result.error = FillIn(kMsgDownloadFailed, {response.error}); return result;
     case HttpFailure::kRead: result.error = FillIn(kMsgReadError, {response.error}); return result;
     case HttpFailure::kNone: break;

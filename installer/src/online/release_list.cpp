@@ -236,18 +236,16 @@ bool PrintableTag(const std::string& tag) {
   return true;
 }
 
-bool ReadRelease(const JsonValue& v, const std::string& where, ReleaseInfo* release, std::string* error) {
+// *odd_tag: the record is whole but its tag is not one to show or store.
+bool ReadRelease(const JsonValue& v, const std::string& where, ReleaseInfo* release, bool* odd_tag,
+                 std::string* error) {
   const Place place{"struct ReleaseInfo", where};
   const JsonValue* values[4];
   if (!FieldValues(v, kReleaseFields, place, values, error)) return false;
   if (values[0] == nullptr) return Missing("tag_name", place, error);
   if (!ReadString(*values[0], "tag_name", place, &release->tag_name, error)) return false;
   // The tag is shown in the window and written into the game folder.
-  if (!PrintableTag(release->tag_name)) {
-    *error = "`tag_name` longer than " + std::to_string(kMaxTagNameBytes) + " bytes or not printable in " +
-             place.record + " (" + where + ")";
-    return false;
-  }
+  *odd_tag = !PrintableTag(release->tag_name);
   if (values[1] != nullptr && !ReadString(*values[1], "body", place, &release->body, error)) return false;
   if (values[2] != nullptr) {
     if (values[2]->kind != JsonValue::kBool) return TypeError(*values[2], "a boolean", "prerelease", place, error);
@@ -275,8 +273,10 @@ bool CheckSize(std::string_view json, std::string* error) {
 
 }  // namespace
 
-bool DeserializeReleaseList(std::string_view json, std::vector<ReleaseInfo>* releases, std::string* error) {
+bool DeserializeReleaseList(std::string_view json, std::vector<ReleaseInfo>* releases, std::string* error,
+                            std::vector<size_t>* skipped) {
   releases->clear();
+  if (skipped != nullptr) skipped->clear();
   JsonValue root;
   if (!CheckSize(json, error) || !ParseTree(json, &root, error)) return false;
   if (root.kind != JsonValue::kArray) {
@@ -284,12 +284,19 @@ bool DeserializeReleaseList(std::string_view json, std::vector<ReleaseInfo>* rel
     return false;
   }
   std::vector<ReleaseInfo> read;
+  std::vector<size_t> left_out;
   for (size_t i = 0; i < root.items.size(); ++i) {
     ReleaseInfo release;
-    if (!ReadRelease(root.items[i], "release " + std::to_string(i + 1), &release, error)) return false;
-    read.push_back(std::move(release));
+    bool odd_tag = false;
+    if (!ReadRelease(root.items[i], "release " + std::to_string(i + 1), &release, &odd_tag, error)) return false;
+    if (odd_tag) {
+      left_out.push_back(i);
+    } else {
+      read.push_back(std::move(release));
+    }
   }
   *releases = std::move(read);
+  if (skipped != nullptr) *skipped = std::move(left_out);
   return true;
 }
 
@@ -297,7 +304,13 @@ bool DeserializeRelease(std::string_view json, ReleaseInfo* release, std::string
   JsonValue root;
   if (!CheckSize(json, error) || !ParseTree(json, &root, error)) return false;
   ReleaseInfo read;
-  if (!ReadRelease(root, "release 1", &read, error)) return false;
+  bool odd_tag = false;
+  if (!ReadRelease(root, "release 1", &read, &odd_tag, error)) return false;
+  if (odd_tag) {
+    *error = "`tag_name` longer than " + std::to_string(kMaxTagNameBytes) +
+             " bytes or not printable in struct ReleaseInfo (release 1)";
+    return false;
+  }
   *release = std::move(read);
   return true;
 }

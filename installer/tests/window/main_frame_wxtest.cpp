@@ -4,8 +4,10 @@
 // running an application, but with an active event loop: without one, wx's Yield
 // dispatches no window message, so no key would ever reach a control.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <wx/wx.h>
+#include <wx/access.h>
 #include <wx/choicdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
@@ -26,6 +28,7 @@
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/gui/main_frame_wx.h"
 #include "installer/src/online/http_client.h"
+#include "installer/test_profiles.h"
 
 namespace {
 
@@ -69,21 +72,21 @@ struct SeenMessage {
 };
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
  public:
-  ExpectMessage(int answer, SeenMessage* seen, const wxStaticText* status = nullptr)
+  ExpectMessage(int answer, SeenMessage* seen, const wxTextCtrl* status = nullptr)
       : answer_(answer), seen_(seen), status_(status) {}
 
  protected:
   int OnInvoked(wxMessageDialog* dialog) const override {
     seen_->caption = Utf8(dialog->GetCaption());
     seen_->text = Utf8(dialog->GetMessage());
-    if (status_ != nullptr) seen_->status = Utf8(status_->GetLabel());
+    if (status_ != nullptr) seen_->status = Utf8(status_->GetValue());
     return answer_;
   }
 
  private:
   int answer_;
   SeenMessage* seen_;
-  const wxStaticText* status_;
+  const wxTextCtrl* status_;
 };
 
 // The folder dialog: its message recorded, the path chosen.
@@ -389,7 +392,7 @@ class MainFrame : public testing::Test {
     MainFrameOptions options;
     options.detect_game_folder = &Detect;
     options.api_base = "https://releases.test";
-    c_ = BuildMainFrame(GameProfiles[0], embedded, options);
+    c_ = BuildMainFrame(*profile_, embedded, options);
     c_.frame->Raise();
     SetForegroundWindow(c_.frame->GetHWND());
     Settle();
@@ -403,8 +406,9 @@ class MainFrame : public testing::Test {
   }
   std::string Game() const { return Utf8Of(game_.path()); }
   std::string Log() const { return Utf8(c_.log->GetValue()); }
-  std::string Status() const { return Utf8(c_.status->GetLabel()); }
+  std::string Status() const { return Utf8(c_.status->GetValue()); }
 
+  const GameProfile* profile_ = &GameProfiles[0];
   ScratchFolder scratch_;
   FakeGameFolder game_{scratch_ / "Game"};
   fs::path detected_;
@@ -525,11 +529,15 @@ TEST_F(MainFrame, TypedGameFolderTakesEffectWithoutARefresh) {
 TEST_F(MainFrame, BrowseToANonGameFolderAndToTheGame) {
   const fs::path other = scratch_ / "Other";
   MakeFixtureFolder(other);
+  c_.browse->SetFocus();
+  Settle();
+  ASSERT_EQ(wxWindow::FindFocus(), c_.browse);
   std::string message;
   wxTEST_DIALOG(Click(c_.browse), ExpectFolder(Utf8Of(other), &message));
   EXPECT_EQ(message, "Select The Sims Legacy Collection game directory");
   EXPECT_EQ(Utf8(c_.folder->GetValue()), Game());
   EXPECT_EQ(Status(), "That folder does not look like the game. Please browse again.");
+  EXPECT_TRUE(SettleUntil([this] { return wxWindow::FindFocus() == c_.status; }));
   wxTEST_DIALOG(Click(c_.browse), ExpectFolder(Game(), &message));
   EXPECT_EQ(Status(), "Ready to install mod version v1.1.0.");
 }
@@ -566,7 +574,7 @@ TEST_F(MainFrame, RequiredFileMissingThenEngineFailure) {
   const EmbeddedRelease broken{"v1.1.0", reinterpret_cast<const uint8_t*>(junk.data()), junk.size()};
   detected_ = game_.path();
   Build(&broken);
-  c_.status->SetLabel("stale");
+  c_.status->ChangeValue("stale");
   SeenMessage failed;
   wxTEST_DIALOG(Click(c_.install), ExpectMessage(wxID_OK, &failed, c_.status));
   EXPECT_EQ(failed.caption, "Installation Failed");
@@ -576,6 +584,78 @@ TEST_F(MainFrame, RequiredFileMissingThenEngineFailure) {
   EXPECT_TRUE(c_.browse->IsEnabled());
   EXPECT_TRUE(c_.install->IsEnabled());
   EXPECT_FALSE(FixtureExists(game_ / "version.dll"));
+}
+
+// What a screen reader asks the system for a control: the object the control
+// answers WM_GETOBJECT with (wx's for a named field, the system's own for a
+// button), its name and value.
+struct ReaderView {
+  std::string name, value;
+};
+ReaderView ScreenReaderView(wxWindow* control) {
+  ReaderView view{"<no object>", ""};
+  // IAccessible's interface id, spelled out: mingw's libuuid and liboleacc both
+  // define IID_IAccessible, and naming it links both.
+  static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(static_cast<HWND>(control->GetHWND()), OBJID_CLIENT, kIAccessible,
+                                        reinterpret_cast<void**>(&object))) ||
+      object == nullptr) {
+    return view;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  view.name = SUCCEEDED(object->get_accName(self, &text)) && text != nullptr ? Utf8(wxString(text)) : "<no name>";
+  SysFreeString(text);
+  text = nullptr;
+  if (SUCCEEDED(object->get_accValue(self, &text)) && text != nullptr) view.value = Utf8(wxString(text));
+  SysFreeString(text);
+  object->Release();
+  return view;
+}
+
+TEST_F(MainFrame, EveryControlHasANameAndInstallIsTheDefault) {
+  const std::pair<wxWindow*, std::string> controls[] = {
+      {c_.status, "Status"},        {c_.folder, "Game directory:"},
+      {c_.browse, "Browse..."},     {c_.log, "Log:"},
+      {c_.install, "Install"},      {c_.install_from_file, "Install from file..."},
+      {c_.uninstall, "Uninstall"},
+  };
+  for (const auto& [control, name] : controls) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ScreenReaderView(control).name, name);
+  }
+  // The fields' names as wx holds them, and the status sentence as their value.
+  for (wxWindow* field : {c_.status, c_.folder, c_.log}) {
+    wxString name;
+    ASSERT_NE(field->GetAccessible(), nullptr);
+    EXPECT_EQ(field->GetAccessible()->GetName(wxACC_SELF, &name), wxACC_OK);
+    EXPECT_FALSE(name.empty());
+  }
+  EXPECT_EQ(ScreenReaderView(c_.status).value, "Ready to install mod version v1.1.0.");
+  EXPECT_EQ(c_.frame->GetDefaultItem(), c_.install);
+}
+
+// Enter in the folder field presses the default button, Install.
+TEST_F(MainFrame, EnterInTheFolderFieldInstalls) {
+  c_.folder->SetFocus();
+  Settle();
+  ASSERT_EQ(wxWindow::FindFocus(), c_.folder);
+  SeenCompletion seen;
+  wxTEST_DIALOG(Press(WXK_RETURN), ExpectCompletion(&seen));
+  EXPECT_EQ(seen.text.rfind(kHeading, 0), 0u) << seen.text;
+  EXPECT_EQ(ReadFixtureFile(game_ / "Kestrune/accessibility_installed_version.txt"), "v1.1.0");
+}
+
+// A sentence the user has to act on takes the focus, so a screen reader reads it.
+TEST_F(MainFrame, FailedDetectionFocusesTheStatus) {
+  g_detected = nullptr;
+  Build(&release_);
+  EXPECT_EQ(Status(), "Select the game folder to continue.");
+  EXPECT_TRUE(SettleUntil([this] { return wxWindow::FindFocus() == c_.status; }));
 }
 
 // Tab from the field round the window; a disabled Uninstall is skipped.
@@ -588,6 +668,7 @@ TEST_F(MainFrame, TabOrderSkipsDisabledButtons) {
     }
     std::vector<wxWindow*> expected{c_.browse, c_.log, c_.install, c_.install_from_file};
     if (installed) expected.push_back(c_.uninstall);
+    expected.push_back(c_.status);  // read-only, yet reached
     expected.push_back(c_.folder);
     c_.folder->SetFocus();
     Settle();
@@ -629,6 +710,7 @@ class OnlineFrame : public MainFrame {
     saved_ = HttpTransport();
     HttpTransport() = &Canned;
     g_answers = &answers_;
+    profile_ = &kOnlineTestProfile;
     MainFrame::SetUp();
   }
   void TearDown() override {
@@ -643,7 +725,7 @@ class OnlineFrame : public MainFrame {
     answers_[url] = r;
   }
   void List(std::string json) {
-    Answer("https://releases.test/repos/" + std::string(GameProfiles[0].release_repo) + "/releases", std::move(json));
+    Answer("https://releases.test/repos/" + std::string(kTestReleaseRepo) + "/releases", std::move(json));
   }
 
   std::map<std::string, HttpResult> answers_;

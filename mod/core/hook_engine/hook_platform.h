@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook_engine.h"
+#include "hook_status.h"
 #include "x86_decode.h"
 
 // Trampoline blocks are this big; in x86-64 a block must lie wholly within this

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hook_engine.h"
+#include "hook_status.h"
 #include "x86_decode.h"
 
 constexpr size_t kHookJumpSize = 5;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "mod/core/log.h"
-#include "mod/core/text/text_utils.h"
+#include "mod/core/text/text_format.h"
 
 const LanguageRow LanguageTable[kLanguageCount] = {
     {0, "English", 1252, ",", nullptr, "en"},

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "mod/core/text/text_format.h"
+
 constexpr uint32_t kUtf8CodePage = 65001;
 
 // One argument of FormatString: a text for %s, an integer for %d. Characters and
@@ -39,17 +41,6 @@ struct FormatArg {
   FormatArg(char32_t) = delete;
   FormatArg(std::nullptr_t) = delete;
 };
-
-// What a format takes: its conversions are %s and %d, either all in order or all
-// by position (%1$s, %2$d); %% is a percent sign. kinds holds one letter per
-// argument in the caller's order: 's', 'd', or '-' for a position the format skips.
-struct FormatShape {
-  bool positional = false;
-  std::string kinds;
-};
-// False for a malformed format (another conversion, a mix of both kinds, a position
-// of 0, one argument used as both text and integer, a lone % at the end).
-bool DescribeFormat(std::string_view format, FormatShape* shape);
 
 std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count);
 std::string_view FormatStringArgsInto(char* buffer, size_t size, const char* format, const FormatArg* args,
@@ -94,9 +85,6 @@ bool EndsWithSentenceMark(std::string_view text);
 // Whole text (its byte length) from one code page to another through UTF-16;
 // characters the target lacks become its default character. Empty on failure.
 std::string ConvertCodePage(std::string_view text, uint32_t source_code_page, uint32_t target_code_page);
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
-// surrogates or code points beyond U+10FFFF.
-bool IsValidUtf8(std::string_view text);
 // UTF-16 text (file paths) as UTF-8 for log lines.
 std::string WideToUtf8(std::wstring_view text);
 // A game text as UTF-8; in Thai the game's underscores are dropped first.

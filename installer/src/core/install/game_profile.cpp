@@ -1,5 +1,11 @@
 #include "installer/src/core/install/game_profile.h"
 
+// The build's setting: a build that downloads its release must name the
+// repository (release_settings.cmake); one that carries its release needs none.
+#ifndef KR_RELEASE_REPO
+#define KR_RELEASE_REPO ""
+#endif
+
 namespace {
 
 constexpr std::string_view kLegacyMarkers[] = {"Sims.exe"};
@@ -14,7 +20,7 @@ constexpr std::string_view kLegacyModFolders[] = {"Kestrune"};
 constexpr GameProfile kProfiles[] = {
     {
         "The Sims Legacy Collection",                   // display_name
-        kReleaseRepoPlaceholder,                        // release_repo
+        KR_RELEASE_REPO,                                // release_repo
         "The Sims Legacy Collection",                   // steam_folder
         kLegacyMarkers,                                 // marker_files
         kLegacyRequired,                                // required_files

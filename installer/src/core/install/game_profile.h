@@ -53,7 +53,7 @@ using ConflictCheck = std::optional<std::string> (*)(const std::filesystem::path
 
 struct GameProfile {
   std::string_view display_name;
-  std::string_view release_repo;  // owner/name of the releases; the online path only
+  std::string_view release_repo;  // owner/name of the releases; the online path only (empty: none)
   std::string_view steam_folder;  // under steamapps/common of a library
   ConstList<std::string_view> marker_files;
   ConstList<RequiredFile> required_files;
@@ -71,9 +71,6 @@ struct GameProfile {
   // them (another product's) in place. Empty: every loader file is deleted.
   std::string_view loader_marker;
 };
-
-// Undecided: the online path, which alone uses it, is not built yet.
-constexpr std::string_view kReleaseRepoPlaceholder = "kestrune-undecided/kestrune";
 
 // The same bytes as the loader's own marker (loader/loader_marker.cpp).
 constexpr std::string_view kKestruneLoaderMarker = "Kestrune loader 5f2c9e41-b7d3";

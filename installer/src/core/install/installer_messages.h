@@ -16,6 +16,8 @@ constexpr std::string_view kMsgReadFailed = "Failed to read {}: {}";
 // Uninstall: putting the game's own file back.
 constexpr std::string_view kMsgOriginalRestored = "{} (original restored)";
 constexpr std::string_view kMsgNotRestored = "{} NOT restored ({}; close the game and uninstall again)";
+// Uninstall: another product's loader file, kept by the install, back in place.
+constexpr std::string_view kMsgEarlierRestored = "{} (the earlier one restored)";
 constexpr std::string_view kMsgNotRestoredKeptMissing =
     "{} NOT restored ({} is missing: verify the game files in Steam)";
 

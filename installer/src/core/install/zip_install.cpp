@@ -1,5 +1,6 @@
 #include "installer/src/core/install/zip_install.h"
 
+#include <cctype>
 #include <set>
 
 #include "installer/src/core/install/file_system.h"
@@ -23,19 +24,30 @@ struct PlannedEntry {
   std::vector<std::string> components;
   bool folder = false;
   fs::path target;
+  fs::path kept;  // set: the target is another product's loader file, kept here
+  std::string kept_note;
 };
 
 struct StagedFile {
   fs::path temp;
   fs::path target;
   fs::path backup;  // empty: nothing was at the target
+  fs::path kept;    // set: the old file goes here and stays (backup is then this path)
+  std::string kept_note;
   bool committed = false;
+};
+
+// An older kept copy moved aside while a newer one takes its name.
+struct MovedKept {
+  fs::path kept;
+  fs::path backup;
 };
 
 // What an install has changed so far, for undoing it.
 struct Progress {
   std::vector<fs::path> created_folders;
   std::vector<StagedFile> staged;
+  std::vector<MovedKept> moved_kept;
   std::set<fs::path> folders_present;  // known to exist: asked once per install
   unsigned next_name = 0;
 };
@@ -62,10 +74,15 @@ void Undo(Progress* progress) {
     DeleteFileForced(it->target);
     if (!it->backup.empty()) RenameNoReplace(it->backup, it->target);
   }
+  // After the staged files: a kept copy has gone back to its loader file first.
+  for (auto it = progress->moved_kept.rbegin(); it != progress->moved_kept.rend(); ++it) {
+    RenameNoReplace(it->backup, it->kept);
+  }
   for (auto it = progress->created_folders.rbegin(); it != progress->created_folders.rend(); ++it) {
     RemoveEmptyFolder(*it);
   }
   progress->staged.clear();
+  progress->moved_kept.clear();
   progress->created_folders.clear();
 }
 
@@ -93,10 +110,75 @@ void RemoveLeftovers(const fs::path& folder) {
   }
 }
 
+bool SameName(const std::vector<std::string>& components, std::string_view relative) {
+  std::string joined;
+  for (const std::string& c : components) joined += (joined.empty() ? "" : "/") + c;
+  if (joined.size() != relative.size()) return false;
+  // Windows compares names without regard to letter case.
+  for (size_t i = 0; i < joined.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(joined[i])) != std::tolower(static_cast<unsigned char>(relative[i])))
+      return false;
+  }
+  return true;
+}
+
+// Whether the two files hold the same bytes; a read failure is an error text.
+bool SameBytes(const fs::path& a, const fs::path& b, std::string* error) {
+  uint64_t size_a = 0, size_b = 0;
+  if (FileSizeOf(a, &size_a) != 0 || FileSizeOf(b, &size_b) != 0 || size_a != size_b) return false;
+  std::string bytes[2];
+  const fs::path* files[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    const int os = ReadFilePieces(*files[i], [&](const char* data, size_t size) {
+      bytes[i].append(data, size);
+      return true;
+    });
+    if (os != 0) {
+      *error = FillIn(kMsgReadFailed, {PathUtf8(*files[i]), OsErrorText(os)});
+      return false;
+    }
+  }
+  return bytes[0] == bytes[1];
+}
+
+// For an entry that replaces one of the loader files: when the file there is not
+// ours (another mod's loader), where it is to be kept. A kept copy already there
+// is replaced only when it is ours or the same bytes: two other products' files
+// cannot both be kept, so the install is refused.
+bool PlanKeptLoader(const ForeignLoaders& loaders, const fs::path& game_folder, PlannedEntry* plan,
+                    std::string* message) {
+  if (loaders.marker.empty()) return true;
+  for (std::string_view loader : loaders.files) {
+    if (!SameName(plan->components, loader)) continue;
+    if (PathKindOf(plan->target) != PathKind::kFile) return true;
+    MarkerSearch search = FileContainsMarker(plan->target, loaders.marker);
+    if (!search.error.empty()) {
+      *message = search.error;
+      return false;
+    }
+    if (search.found) return true;
+    const std::string kept_name = std::string(loader) + std::string(kKeptSuffix);
+    plan->kept = JoinRelative(game_folder, kept_name);
+    plan->kept_note = FillIn(kMsgKeptForeignLoader, {loader, kept_name});
+    const PathKind kept_kind = PathKindOf(plan->kept);
+    if (kept_kind == PathKind::kMissing) return true;
+    std::string error;
+    if (kept_kind == PathKind::kFile) {
+      search = FileContainsMarker(plan->kept, loaders.marker);
+      if (search.found || (search.error.empty() && SameBytes(plan->target, plan->kept, &error))) return true;
+      if (!search.error.empty()) error = search.error;
+    }
+    *message = error.empty() ? FillIn(kMsgKeptCopyInTheWay, {plan->listed, kept_name}) : error;
+    return false;
+  }
+  return true;
+}
+
 // Phase 1: nothing is written. The first entry that would fail gives its message.
 bool CheckEntries(const ZipArchive& archive, std::string_view zip_root, const fs::path& game_folder,
-                  std::vector<PlannedEntry>* planned, std::string* message) {
+                  const ForeignLoaders& loaders, std::vector<PlannedEntry>* planned, std::string* message) {
   std::set<fs::path> checked_parents;  // folders already found to be folders
+  std::set<fs::path> kept_targets;
   for (size_t i = 0; i < archive.entries.size(); ++i) {
     const ZipEntry& entry = archive.entries[i];
     std::string error;
@@ -148,6 +230,12 @@ bool CheckEntries(const ZipArchive& archive, std::string_view zip_root, const fs
         return false;
       }
     }
+    if (!plan.folder && !PlanKeptLoader(loaders, game_folder, &plan, message)) return false;
+    // A second copy of the entry replaces the first one's file, which is not kept.
+    if (!plan.kept.empty() && !kept_targets.insert(plan.kept).second) {
+      plan.kept.clear();
+      plan.kept_note.clear();
+    }
     planned->push_back(std::move(plan));
   }
   return true;
@@ -174,6 +262,8 @@ bool StageFile(const ZipArchive& archive, const PlannedEntry& plan, std::set<fs:
   if (cleaned->insert(folder).second) RemoveLeftovers(folder);
   StagedFile staged;
   staged.target = plan.target;
+  staged.kept = plan.kept;
+  staged.kept_note = plan.kept_note;
   staged.temp = FreshName(folder, "part-", progress);
   FileHandle handle = 0;
   int os = CreateExclusiveFile(staged.temp, &handle);
@@ -216,6 +306,15 @@ bool CommitFile(StagedFile* staged, const std::string& listed, Progress* progres
     // Another entry of this archive made a folder here.
     os = CanOpenForWrite(staged->target);
     if (os == 0) os = PathTakenError();
+  } else if (kind != PathKind::kMissing && !staged->kept.empty()) {
+    // Another product's loader stays beside ours, under the kept name.
+    if (PathKindOf(staged->kept) != PathKind::kMissing) {
+      const fs::path aside = FreshName(staged->kept.parent_path(), "old-", progress);
+      os = RenameNoReplace(staged->kept, aside);
+      if (os == 0) progress->moved_kept.push_back({staged->kept, aside});
+    }
+    if (os == 0) os = RenameNoReplace(staged->target, staged->kept);
+    if (os == 0) staged->backup = staged->kept;
   } else if (kind != PathKind::kMissing) {
     const fs::path backup = FreshName(staged->target.parent_path(), "old-", progress);
     os = RenameNoReplace(staged->target, backup);
@@ -287,14 +386,15 @@ std::string ProxySwap(const ProxySpec& proxy, const fs::path& game_folder) {
 
 }  // namespace
 
-InstallResult ExtractModZip(std::string_view zip_bytes, std::string_view zip_root, const fs::path& game_folder) {
+InstallResult ExtractModZip(std::string_view zip_bytes, std::string_view zip_root, const fs::path& game_folder,
+                            const ForeignLoaders& loaders) {
   ZipArchive archive;
   std::string error;
   if (!OpenZip(zip_bytes, &archive, &error)) return Failure(FillIn(kMsgOpenZipFailed, {error}));
 
   std::vector<PlannedEntry> planned;
   std::string message;
-  if (!CheckEntries(archive, zip_root, game_folder, &planned, &message)) return Failure(message);
+  if (!CheckEntries(archive, zip_root, game_folder, loaders, &planned, &message)) return Failure(message);
   bool any_file = false;
   for (const PlannedEntry& plan : planned) any_file = any_file || !plan.folder;
   if (!any_file) {
@@ -324,11 +424,17 @@ InstallResult ExtractModZip(std::string_view zip_bytes, std::string_view zip_roo
     if (!CommitFile(&progress.staged[i], listed_of_staged[i], &progress, &message))
       return UndoAndFail(&progress, message);
   }
-  for (const StagedFile& staged : progress.staged) {
-    if (!staged.backup.empty()) DeleteFileForced(staged.backup);
-  }
-
   InstallResult result;
+  for (const StagedFile& staged : progress.staged) {
+    if (staged.backup.empty()) continue;
+    if (staged.backup == staged.kept) {
+      result.notes.push_back(staged.kept_note);
+    } else {
+      DeleteFileForced(staged.backup);
+    }
+  }
+  for (const MovedKept& moved : progress.moved_kept) DeleteFileForced(moved.backup);
+
   result.ok = true;
   result.files = std::move(listed_of_staged);
   return result;
@@ -357,7 +463,8 @@ InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile&
     std::string refusal = ProxyPreCheck(*profile.proxy, game_folder);
     if (!refusal.empty()) return Failure(refusal);
   }
-  InstallResult result = ExtractModZip(zip_bytes, profile.zip_root, game_folder);
+  InstallResult result =
+      ExtractModZip(zip_bytes, profile.zip_root, game_folder, ForeignLoaders{profile.loader_files, profile.loader_marker});
   if (!result.ok) return result;
   std::vector<std::string> missing;
   size_t position = 0;

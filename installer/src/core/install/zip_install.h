@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "installer/src/core/install/game_profile.h"
+#include "installer/src/core/install/zip_names.h"
 
-// Staged files and backups carry this prefix; an install removes leftovers of an
-// interrupted one from every folder it writes to.
-constexpr std::string_view kStagePrefix = ".kestrune-install-";
 // InstallFromZipFile reads at most this much.
 constexpr uint64_t kMaxZipFileBytes = uint64_t{1} << 30;
 
@@ -28,6 +26,15 @@ struct InstallResult {
   // (folder entries not listed; an entry that occurs twice is listed twice).
   std::vector<std::string> files;
   std::string error;  // the sentence for the user when not ok
+  std::vector<std::string> notes;  // lines for the log when ok: what was kept
+};
+
+// The loader files of a profile and the marker of ours. An install that replaces
+// one of them that lacks the marker (another mod's loader) keeps it beside, under
+// its name with kKeptSuffix, for uninstall to put back.
+struct ForeignLoaders {
+  ConstList<std::string_view> files;
+  std::string_view marker;  // empty: nothing is kept
 };
 
 InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile& profile,
@@ -35,7 +42,7 @@ InstallResult InstallFromZipBytes(std::string_view zip_bytes, const GameProfile&
 InstallResult InstallFromZipFile(const std::filesystem::path& zip_file, const GameProfile& profile,
                                  const std::filesystem::path& game_folder);
 InstallResult ExtractModZip(std::string_view zip_bytes, std::string_view zip_root,
-                            const std::filesystem::path& game_folder);
+                            const std::filesystem::path& game_folder, const ForeignLoaders& loaders = {});
 
 // From *position on, the next listed path that does not exist under the game
 // folder: true with it in *missing and *position past it; false at the end.

@@ -15,6 +15,10 @@ constexpr std::string_view kMsgCreateFileFailed = "Failed to create file {}: {}"
 constexpr std::string_view kMsgWriteFileFailed = "Failed to write file {}: {}";
 constexpr std::string_view kMsgNoFilesInZip = "The zip contained no files to install (expected entries under '{}').";
 constexpr std::string_view kMsgTheZipRoot = "the zip root";
+constexpr std::string_view kMsgKeptForeignLoader = "kept the existing {} as {}";
+constexpr std::string_view kMsgKeptCopyInTheWay =
+    "{} is another program's, and {} already holds a different one. Move one of them out of the game folder, then "
+    "try again.";
 constexpr std::string_view kMsgInstallIncomplete = "Installation incomplete, {} file(s) missing after extraction: {}";
 
 // A game file that the mod replaces (the profile's proxy).

@@ -10,6 +10,12 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 // CON, NUL.txt, com1.tar.gz, "LPT¹": Windows opens the device whatever follows
 // the first dot, and blanks before it are dropped.
 bool IsDeviceName(std::string_view component) {
@@ -27,6 +33,13 @@ bool IsDeviceName(std::string_view component) {
   return false;
 }
 
+bool IsInstallersOwnName(std::string_view component) {
+  const std::string lower = Lower(component);
+  if (lower.compare(0, kStagePrefix.size(), kStagePrefix) == 0) return true;
+  return lower.size() >= kKeptSuffix.size() &&
+         lower.compare(lower.size() - kKeptSuffix.size(), kKeptSuffix.size(), kKeptSuffix) == 0;
+}
+
 bool IsPlainName(std::string_view component) {
   if (component.empty() || component.size() > kMaxNameComponent) return false;
   // "..", "a." and "a " all end in something Windows strips.
@@ -41,7 +54,7 @@ bool IsPlainName(std::string_view component) {
         break;
     }
   }
-  return !IsDeviceName(component);
+  return !IsDeviceName(component) && !IsInstallersOwnName(component);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// Every narrated line passes here: spoken now, or only logged and kept in the event
+// history, as the user's narrator level says. Also the narrator's memory of the lot
+// it speaks for, thrown away whole whenever the lot changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "mod/narrator/event_capture.h"
+
+// Narrator levels (settings key "narrator") and social filters ("social").
+constexpr int32_t kNarratorOff = 0;
+constexpr int32_t kNarratorWarningsOnly = 1;
+constexpr int32_t kNarratorEverything = 2;
+
+// What was said over one object, while its balloon still shows the same state.
+struct BalloonMemory {
+  BalloonState state = {};
+  std::string line;
+};
+
+// A relationship-change line held back for a moment.
+struct DelayedLine {
+  std::string text;
+  int32_t sim_id = 0;
+  uint64_t tick = 0;
+};
+
+// A person from outside the household seen on the lot.
+struct VisitorRecord {
+  uint32_t object = 0;
+  std::string name;
+  std::string role_name;  // the burglar's title; empty for anybody else
+  uint8_t pizza = 0;
+  uint8_t ghost = 0;
+  std::string came_for;  // whom the Grim Reaper came for
+  uint64_t first_seen = 0;
+  uint8_t said = 0;  // the arrival was spoken or given up
+};
+
+// The narrator's memory of the current lot; every tick a 64-bit millisecond count.
+struct NarratorState {
+  uint32_t lot = 0;  // the lot's identity; 0 off a lot
+  std::map<int32_t, BalloonMemory> balloon_memory;
+  std::map<std::string, uint64_t> said_lines;
+  std::map<std::pair<int32_t, int32_t>, uint64_t> balloon_trees;  // (object id, tree id)
+  std::vector<DelayedLine> delayed_lines;
+  std::map<int32_t, uint64_t> sound_times;
+  std::map<int32_t, VisitorRecord> visitors;
+  uint8_t visitors_baseline_done = 0;
+  uint64_t lot_time = 0;
+  uint64_t visitors_polled = 0;
+  std::set<int32_t> known_bills;
+  uint8_t bills_baseline_done = 0;
+  uint64_t bills_polled = 0;
+  uint64_t bills_pending_since = 0;
+};
+
+// The one instance, replaced whole by ResetNarrator.
+NarratorState& Narration();
+
+// Spoken at level 2, or at level 1 when important; otherwise only logged and kept.
+void Narrate(const std::string& line, bool important);
+void NarrateSilently(const std::string& line);
+
+int32_t ReadNarratorLevel();
+int32_t ReadSocialFilter();
+// Control+N and Control+Shift+N: the next value, kept, written and said.
+void ToggleNarratorLevel();
+void ToggleSocialFilter();
+
+// Without leading and trailing space characters (only the space counts).
+std::string TrimSpaces(std::string_view text);

@@ -1,0 +1,4 @@
+#include "mod/narrator/sim_events.h"
+
+void NarratorEventsTick() {}
+void ResetSimEvents() {}

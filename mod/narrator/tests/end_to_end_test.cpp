@@ -1,0 +1,33 @@
+// From the hooked game calls to the spoken line natively: the navigator's tick as
+// the loader's timer runs it, the in-memory settings file and the fake speech writer.
+#include <algorithm>
+
+#include "mod/narrator/tests/end_to_end_cases.h"
+#include "native/fake_settings_store.h"
+#include "native/fake_speech_writer.h"
+
+namespace end_to_end_cases {
+
+bool StartCore(const char* narrator) {
+  FakeSettingsFile().clear();
+  if (narrator != nullptr) FakeSettingsFile()["narrator"] = narrator;
+  ResetSettingsCache();
+  ClearFakeSpeech();
+  ResetUiState();
+  return true;
+}
+
+void TickCore() { TickUi(); }
+
+int SpokenCount(const std::string& line) {
+  const Lines spoken = FakeSpokenTexts();
+  return static_cast<int>(std::count(spoken.begin(), spoken.end(), line));
+}
+
+void StopCore() {
+  FakeSettingsFile().clear();
+  ResetSettingsCache();
+  ClearFakeSpeech();
+}
+
+}  // namespace end_to_end_cases

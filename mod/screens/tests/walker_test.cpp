@@ -1,3 +1,0 @@
-// The window walk and the groups over the fake window tree, natively: the fake
-// address space and the fake guard, under the sanitizers.
-#include "mod/screens/tests/walker_cases.h"
