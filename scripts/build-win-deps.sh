@@ -146,8 +146,10 @@ build_wx() (
   # richtext, stc, webview, media, OpenGL, sockets and the other net classes, XML,
   # SVG, web requests, zlib and every image format. wx's CMake build (not its
   # configure script, whose hundreds of checks took most of a first build on two
-  # cores) with precompiled headers. The -posix compilers match the libstdc++ the
-  # rest of the build links.
+  # cores), without precompiled headers: most of wx's sources belong to parts
+  # switched off here and compile to nothing in a fraction of a second, where each
+  # would load the precompiled header (about 6 s of a core). The -posix compilers
+  # match the libstdc++ the rest of the build links.
   local keep=" UNICODE THREADS EXCEPTIONS LOG LONGLONG DATETIME FILE FFILE TEXTFILE TEXTBUFFER STREAMS
     STOPWATCH TIMER SYSTEM_OPTIONS DYNLIB_CLASS DYNAMIC_LOADER REGKEY INTL FONTMAP PRINTF_POS_PARAMS VARIANT
     OLE ACTIVEX DATAOBJ CLIPBOARD CONTROLS BUTTON STATTEXT STATLINE TEXTCTRL LISTBOX CHECKBOX RADIOBTN CHOICE
@@ -166,7 +168,7 @@ build_wx() (
       -DCMAKE_FIND_ROOT_PATH=/usr/$host -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER \
       -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-      -DCMAKE_INSTALL_PREFIX="$wx_prefix" -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=ON "${options[@]}"
+      -DCMAKE_INSTALL_PREFIX="$wx_prefix" -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=OFF "${options[@]}"
     nice cmake --build "$work/build" -j "${KR_WX_JOBS:-4}" >/dev/null
     # The package files find the libraries relative to themselves: installed
     # through DESTDIR, the folder is renamed into place.
