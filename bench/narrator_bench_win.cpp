@@ -1,8 +1,11 @@
 // Cost of the narrator on the game's thread: its tick on a lot of 300 things with 8
-// Sims (4 of the household) when nothing happened and no poller is due (it must not
-// allocate: counted by a replaced operator new) and when every poller is due, and
-// the two detours the game calls most often: a sound event that is no honk and a
-// balloon call that leaves the balloon as it was.
+// Sims (4 of the household, one selected) when nothing happened and no poller is due
+// (it must not allocate: counted by a replaced operator new), when every poller is
+// due, and with 64 balloons to word; the two detours the game calls most often: a
+// sound event that is no honk and a balloon call that leaves the balloon as it was;
+// the speed watch on a view that did not change (no allocation either); and the
+// relationship pairs of 64 persons at the widest social filter.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,9 +20,14 @@
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
 #include "mod/core/hooks.h"
+#include "mod/core/settings.h"
 #include "mod/core/speech/speech_client.h"
+#include "mod/game/objects/household.h"
+#include "mod/narrator/event_capture.h"
+#include "mod/narrator/game_speed.h"
 #include "mod/narrator/narrator_output.h"
 #include "mod/narrator/narrator_tick.h"
+#include "mod/narrator/sim_events.h"
 #include "mod/screens/navigation/navigator.h"
 
 namespace {
@@ -31,12 +39,36 @@ const std::vector<int32_t> kHousehold = {1, 2, 3, 4};
 const std::vector<FakeBalloonRecord> kThought = {{1, 3, 0x2000, 4, 5}};
 
 int32_t SetBalloonLeavesIt(uint32_t, uint32_t, uint32_t) { return 0; }
+uint32_t screen_for_watch = 0;
 int32_t PlayEventPlays(uint32_t, uint32_t, uint32_t) { return 0; }
 
 uint64_t AllocationsIn(int calls, void (*body)()) {
   const uint64_t before = g_allocations.load();
   for (int i = 0; i < calls; ++i) body();
   return g_allocations.load() - before;
+}
+
+// One balloon of each sort the narrator words differently: thoughts, shouts and
+// talk on topics, careers, a named person, progress, a route failure.
+struct BalloonSort {
+  int32_t group, icon, kind;
+};
+constexpr BalloonSort kSorts[8] = {{3, 0, 0}, {3, 4, 1}, {2, 39, 2}, {2, 60, 2},
+                                   {7, 0, 0}, {9, 4, 3}, {8, 2, 0}, {6, 16, 2}};
+
+// The median of the timed part of each round, the rest of the round untimed.
+template <class Setup, class Body>
+double MeasureRounds(const char* name, int rounds, Setup&& setup, Body&& body) {
+  std::vector<double> ns;
+  for (int r = 0; r < rounds; ++r) {
+    setup();
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  const Spread spread = SortedSpread(ns);
+  std::printf("%-48s median %9.1f ns   p99 %9.1f ns\n", name, spread.median, spread.p99);
+  return spread.median;
 }
 
 }  // namespace
@@ -52,10 +84,14 @@ int wmain() {
   uint32_t sims_on_lot[8] = {};
   for (int i = 0; i < 8; ++i) sims_on_lot[i] = events.Sim(i + 1, names[i]);
   sims.SetHousehold(kHousehold);
+  sims.Select(1);
   sims.RecordHouseholdCalls(false);
   for (int i = 0; i < 300; ++i) events.Thing(kKinds[i % 6], std::string(kKinds[i % 6]) + " " + std::to_string(i), 1, 50 + i);
   for (int i = 0; i < 3; ++i) events.Thing("Bills", "Bills", 0, 0);
   const uint32_t screen = w.NewWindow("cDDDSimsView", w.root());
+  const FakeWindows::ViewControl view = w.NewViewControl(screen, "8:30 AM Monday, June 1");
+  screen_for_watch = screen;
+  w.SetSelected(view.speeds[0], true);
   uint64_t now = SettleScreen(w, screen);
 
   // The lot taken up and settled: the first polls have taken stock.
@@ -76,7 +112,8 @@ int wmain() {
     return 1;
   });
 
-  // Every poller due on every call: the visitors, the bills and the lot's identity.
+  // Every poller due on every call: the visitors, the bills, the lot's identity and
+  // the selected Sim's needs, money, room, actions and relationships.
   const double due = Measure(
       "NarratorTick, every poller due", 200,
       [&] {
@@ -108,10 +145,65 @@ int wmain() {
   const double shown =
       Measure("SetBalloonPrimitiveDetour, balloon unchanged", 4000, [] { return SetBalloonPrimitiveDetour(over, frame, operand) + 1; });
 
+  // 64 balloons over the 8 Sims, queued as the detour queues them, worded in one tick.
+  static std::vector<BalloonCapture> captures;
+  for (int i = 0; i < 64; ++i) {
+    const uint32_t sim = sims_on_lot[i % 8];
+    events.SetBalloons(sim, kThought);
+    const BalloonSort& sort = kSorts[(i / 8 + i) % 8];
+    BalloonCapture c;
+    c.valid = 1;
+    c.object = sim;
+    c.group = sort.group;
+    c.icon = sort.icon;
+    c.kind = static_cast<uint8_t>(sort.kind);
+    c.tree_id = static_cast<uint16_t>(0x100 + i);
+    c.stack_object_id = events.IdOf(sims_on_lot[(i + 1) % 8]);
+    c.person_index = events.IdOf(sims_on_lot[(i + 2) % 8]);
+    c.second_index = -1;
+    captures.push_back(c);
+  }
+  const double balloons = MeasureRounds(
+      "NarratorTick, 64 balloons", 200,
+      [&] {
+        for (const BalloonCapture& c : captures) QueueBalloon(c);
+        now += 30;
+        SetClockForTests(now);
+      },
+      [] { NarratorTick(); });
+  ClearSpeechQueue();
+
+  // The speed watch: the view, its buttons and its clock as they were.
+  WatchGameSpeed(screen_for_watch);
+  const uint64_t watch_allocations = AllocationsIn(1000, [] { WatchGameSpeed(screen_for_watch); });
+  std::printf("WatchGameSpeed, view unchanged: %llu allocations in 1000 calls\n",
+              static_cast<unsigned long long>(watch_allocations));
+  const double watch = Measure("WatchGameSpeed, view unchanged", 4000, [] {
+    WatchGameSpeed(screen_for_watch);
+    return 1;
+  });
+
+  // 64 persons on the lot: the selected Sim and 63 others, 1953 pairs among them.
+  for (int i = 9; i <= 64; ++i) events.Sim(i, "Sim " + std::to_string(i));
+  ToggleSetting(SettingKey::kSocial);  // 2 -> 3: everyone's conversations
+  static std::vector<int32_t> others = OthersOnLot(1);
+  std::printf("pair poll: %zu others, %zu pairs read at filter %d\n", others.size(),
+              RelationPairs(others, FamilyMemberIds(), ReadSocialFilter()).size(), ReadSocialFilter());
+  const double pairs = Measure(
+      "RelationshipChangesOf, 64 persons, filter 3", 50,
+      [&] {
+        now += 1000;
+        RelationshipChangesOf(now, false, others);
+        return 1;
+      },
+      2);
+
   std::printf(
       "budgets: quiet tick %.4f ms (< 0.05, no allocation); every poller due %.3f ms (< 1); "
-      "PlayEventDetour %.3f us (< 1, no allocation); SetBalloonPrimitiveDetour %.3f us (< 2)\n",
-      tick / 1e6, due / 1e6, play / 1e3, shown / 1e3);
+      "64 balloons %.3f ms (< 2); PlayEventDetour %.3f us (< 1, no allocation); "
+      "SetBalloonPrimitiveDetour %.3f us (< 2); WatchGameSpeed %.4f ms (< 0.02, no allocation); "
+      "pair poll %.3f ms (< 5)\n",
+      tick / 1e6, due / 1e6, balloons / 1e6, play / 1e3, shown / 1e3, watch / 1e6, pairs / 1e6);
   MutableHooks() = HookOverrides{};
   ClearClockForTests();
   return 0;

@@ -47,7 +47,6 @@ CORE_SERVICES = re.compile(r"^mod/core/(tests/)?(log|seh_guard|settings|core_sta
 
 # Calls from a lower layer into a later subsystem that go through declared seams.
 ALLOWED = {
-    ("mod/core/hooks.cpp", "mod/house/tool_calls.h"),
     ("mod/core/hooks.cpp", "mod/narrator/event_capture.h"),
     ("mod/core/entry_win.cpp", "mod/screens/windows/game_windows.h"),
     ("mod/core/entry_win.cpp", "mod/screens/manual/manual.h"),

@@ -1,6 +1,6 @@
 #include "mod/core/detour_neighbours.h"
 
-#include "mod/house/tool_calls.h"
+#include "mod/house/tools/tool_calls.h"
 #include "mod/narrator/event_capture.h"
 
 namespace {

@@ -336,6 +336,9 @@ Outcome LotSearchKeys(const KeyPress& k) {
 
 bool Decide(Outcome outcome) { return outcome == Outcome::kTaken; }
 
+// A letter, a digit or Space: what a text field takes as typing.
+bool TypedKey(uint32_t vk) { return vk == kSpace || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'); }
+
 }  // namespace
 
 bool BuildCursorKeys(uint32_t virtual_key, bool shift, bool ctrl) {
@@ -352,6 +355,9 @@ bool DispatchKey(uint32_t virtual_key, bool shift, bool ctrl, int32_t& character
   KeyHandlers& h = H();
   g_character = 0;
   const KeyPress k{virtual_key, shift, ctrl};
+  // A screen that has just opened may take typing (the cheat console, a name):
+  // what is typed at once is decided on that screen, not on the one it replaced.
+  if (!ctrl && TypedKey(virtual_key) && h.screen_change_pending()) h.refresh_model();
   const bool typing = h.screen_takes_typing();
   Outcome outcome = Outcome::kGoOn;
   if (h.is_lot_search_active()) outcome = LotSearchKeys(k);

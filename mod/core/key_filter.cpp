@@ -65,7 +65,10 @@ bool BackspaceTaken() {
 
 const KeyboardState& Keyboard() { return g_keys; }
 
-void SetLastKey(int32_t character) { g_keys.last_key = character; }
+void SetLastKey(int32_t character, uint32_t owner_key) {
+  g_keys.last_key = character;
+  g_keys.last_key_owner = character == 0 ? 0 : owner_key;
+}
 
 void ResetKeyboardState() { g_keys = KeyboardState{}; }
 
@@ -84,6 +87,9 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
              static_cast<unsigned long>(static_cast<uint32_t>(long_param)));
   const bool own = (long_param & kOwnModifiers) != 0;
   g_keys.message_modifiers = own;
+  // A character to swallow belongs to the press that took it: Windows sends none
+  // for Control+digit, and a later key's character must reach the game.
+  SetLastKey(0, 0);
   if (IsModifierKey(virtual_key)) {
     if (own) g_keys.modifiers[virtual_key] = 1;
     return false;
@@ -91,7 +97,7 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   if (virtual_key == kBackspace) {
     if (!BackspaceTaken()) return false;
     g_keys.taken[kBackspace] = 1;
-    g_keys.last_key = 0x08;
+    SetLastKey(0x08, kBackspace);
     return true;
   }
   const bool ctrl = HeldForMessage(kControl, own);
@@ -104,7 +110,7 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   g_keys.taken[virtual_key] = 1;
   int32_t character = 0;
   const bool dispatched = DispatchKey(virtual_key, IsModifierDown(kShift), ctrl, character);
-  SetLastKey(character);
+  SetLastKey(character, virtual_key);
   if (dispatched) return true;
   g_keys.taken[virtual_key] = 0;
   return false;
@@ -112,6 +118,13 @@ bool KeyDownFilter(uint32_t virtual_key, int32_t long_param) {
 
 bool KeyUpFilter(uint32_t virtual_key, int32_t long_param) {
   if (virtual_key >= 256) return false;
+  // Its key released, a character to swallow may still come as the very next
+  // message: a key-up posted to the window can come before its key's character.
+  if (g_keys.last_key_owner == 0) {
+    SetLastKey(0, 0);
+  } else if (virtual_key == g_keys.last_key_owner) {
+    g_keys.last_key_owner = 0;
+  }
   if (IsModifierKey(virtual_key)) {
     if ((long_param & kOwnModifiers) != 0) g_keys.modifiers[virtual_key] = 0;
     return false;
@@ -124,7 +137,7 @@ bool KeyUpFilter(uint32_t virtual_key, int32_t long_param) {
 bool CharFilter(uint32_t character) {
   const int32_t last = g_keys.last_key;
   const auto ch = static_cast<int32_t>(character);
-  g_keys.last_key = 0;
+  SetLastKey(0, 0);
   if (last != 0) {
     const bool letter = last >= 'a' && last <= 'z';
     if (ch == last || (letter && (ch == last - 0x20 || ch == (last & 0x1F)))) return true;
@@ -138,8 +151,18 @@ bool CharFilter(uint32_t character) {
   return false;
 }
 
-bool SysKeyDownFilter(uint32_t virtual_key, int32_t) {
+bool SysKeyDownFilter(uint32_t virtual_key, int32_t long_param) {
   KeyHandlers& h = Handlers();
+  SetLastKey(0, 0);  // another key's press
+  // A message with its own modifiers records them here too: Alt pressed before
+  // Control comes as a system key, and Control+Alt+E (the euro sign on many
+  // layouts) must still be seen as both and left to the game.
+  const bool own = (long_param & kOwnModifiers) != 0;
+  g_keys.message_modifiers = own;
+  if (IsModifierKey(virtual_key)) {
+    if (own) g_keys.modifiers[virtual_key] = 1;
+    return false;
+  }
   if (virtual_key >= 0x25 && virtual_key <= 0x28) {
     const bool on_lot = h.is_live_view() && !h.screen_takes_typing();
     const bool placing = on_lot && h.is_placing_object();
@@ -172,6 +195,13 @@ bool SysKeyDownFilter(uint32_t virtual_key, int32_t) {
   return false;
 }
 
+bool SysKeyUpFilter(uint32_t virtual_key, int32_t long_param) {
+  // Alt tapped alone is released by a system key-up: the game needs the message,
+  // and a modifier recorded as held must not stay held.
+  if (IsModifierKey(virtual_key) && (long_param & kOwnModifiers) != 0) g_keys.modifiers[virtual_key] = 0;
+  return false;
+}
+
 bool SysCharFilter(uint32_t) {
   const bool swallow = g_keys.syschar_pending;
   g_keys.syschar_pending = false;
@@ -186,8 +216,9 @@ MessageRoute RouteMessage(uint32_t message) {
     case 0x0101: return MessageRoute::kKeyUp;
     case 0x0102: return MessageRoute::kChar;
     case 0x0104: return MessageRoute::kSysKeyDown;
+    case 0x0105: return MessageRoute::kSysKeyUp;
     case 0x0106: return MessageRoute::kSysChar;
-    default: return MessageRoute::kNone;  // WM_SYSKEYUP included: the game must see it
+    default: return MessageRoute::kNone;
   }
 }
 
@@ -200,6 +231,7 @@ bool DispatchRoutedMessage(MessageRoute route, uintptr_t word, intptr_t long_par
     case MessageRoute::kKeyUp: return KeyUpFilter(key, lp);
     case MessageRoute::kChar: return CharFilter(key);
     case MessageRoute::kSysKeyDown: return SysKeyDownFilter(key, lp);
+    case MessageRoute::kSysKeyUp: return SysKeyUpFilter(key, lp);
     case MessageRoute::kSysChar: return SysCharFilter(key);
     case MessageRoute::kNone: break;
   }

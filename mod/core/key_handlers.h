@@ -8,6 +8,8 @@
 struct KeyHandlers {
   // What is in front.
   bool (*screen_takes_typing)();
+  bool (*screen_change_pending)();
+  void (*refresh_model)();
   bool (*is_live_view)();
   uint32_t (*top_window)();
   bool (*is_pie_menu)(uint32_t window);

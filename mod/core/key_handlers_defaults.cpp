@@ -24,6 +24,8 @@ namespace {
 KeyHandlers Defaults() {
   KeyHandlers t{};
   t.screen_takes_typing = &ScreenTakesTyping;
+  t.screen_change_pending = [] { return Navigator().change_pending; };
+  t.refresh_model = &RefreshModel;
   t.is_live_view = &IsLiveView;
   t.top_window = &TopWindow;
   t.is_pie_menu = &IsPieMenu;

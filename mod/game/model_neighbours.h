@@ -18,7 +18,9 @@ struct ModelNeighbours {
   int32_t (*object_sale_value)(uint32_t object);            // what the object sells for, 0 for nothing
   std::string (*neighbor_name_cached)(int32_t neighbor_id); // a Sim's name, empty for none
   uint32_t (*top_window)();                                 // the game's current top window
-  std::string (*last_balloon_words)(uint32_t object);       // words of its showing balloon, empty for none
+  // The line of the balloon it shows, without a name ("thinks: hunger"; a plain
+  // balloon's words alone); empty for none.
+  std::string (*last_balloon_words)(uint32_t object);
   std::vector<std::string> (*action_queue_lines)(int32_t neighbor_id);  // current action first
   std::string (*describe_appearance)(const std::string& mesh_name);     // feature words, empty for none
   void (*center_camera_on)(uint32_t object);

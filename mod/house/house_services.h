@@ -1,8 +1,6 @@
 // What the screens, the game model and the key dispatcher ask of the house and
-// building tools. Until those tools land most of these answer their neutral value
-// (false, 0, empty) and do nothing; the product button test is real, and the house
-// report's entry points (HouseReport, HouseReportOnArrival, ResetHouseReport,
-// HousePlanText) are defined by mod/house/report/house_report.cpp.
+// building tools. Each is defined in the module of its tool (cues/, tools/,
+// placement/, reach/, build_cursor/, map/, report/).
 #pragma once
 
 #include <cstdint>
@@ -23,9 +21,6 @@ bool IsTerrainCursor();
 bool IsPoolCursor();
 bool IsWallpaperCursor();
 bool IsFloorCursor();
-// The buy or move tool holds something. MERGE(house1): declared by the move tool
-// (mod/house/tools/move_tool.h) once it lands; drop this declaration then.
-bool IsHoldingSomething();
 
 bool IsProductButton(uint32_t window);
 // The record is left untouched when this answers false.
@@ -90,4 +85,4 @@ void MapFollowFocus();
 void ToggleMap();
 void HouseReport();
 void ToggleCursorSounds();
-// RecordBuildError, called by the build-error detour, is in tool_calls.h.
+// RecordBuildError, called by the build-error detour, is in tools/tool_calls.h.

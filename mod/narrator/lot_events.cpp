@@ -59,10 +59,6 @@ NarratedLine ArrivalLine(const VisitorRecord& r) {
   return {std::move(arrived), false};
 }
 
-void Say(const NarratedLines& lines) {
-  for (const NarratedLine& line : lines) Narrate(line.text, line.important);
-}
-
 }  // namespace
 
 std::vector<SeenPerson> ReadVisitors(const HouseholdIds& household, const NarratorState& state) {
@@ -205,7 +201,7 @@ void NarrateVisitors(const HouseholdIds& household) {
   if (household.count == 0) return;
   NarratedLines lines;
   StepVisitors(ReadVisitors(household, state), state, now, lines);
-  Say(lines);
+  SayLines(lines);
 }
 
 void NarrateBills() {
@@ -215,7 +211,7 @@ void NarrateBills() {
   state.bills_polled = now;
   NarratedLines lines;
   StepBills(ReadBills(), state, now, lines);
-  Say(lines);
+  SayLines(lines);
 }
 
 void NarrateSound(const SoundEvent& event) {
@@ -224,7 +220,7 @@ void NarrateSound(const SoundEvent& event) {
       ReadObjectInfo(ObjectById(event.object_id), info) ? ObjectDefinitionName(info) : std::string();
   NarratedLines lines;
   StepSound(event, definition, OnTrip(), Narration(), NowMs(), lines);
-  Say(lines);
+  SayLines(lines);
 }
 
 void NarrateObjectGone(const ObjectGoneEvent& event) {

@@ -15,12 +15,6 @@
 #include "mod/narrator/event_capture.h"
 #include "mod/narrator/narrator_output.h"
 
-struct NarratedLine {
-  std::string text;
-  bool important = false;
-};
-using NarratedLines = std::vector<NarratedLine>;
-
 // One person from outside the household in one visitor poll.
 struct SeenPerson {
   uint32_t object = 0;

@@ -29,6 +29,15 @@ void Narrate(const std::string& line, bool important) {
     NarrateSilently(line);
 }
 
+void SayLines(const NarratedLines& lines) {
+  for (const NarratedLine& line : lines) {
+    if (line.kept)
+      NarrateSilently(line.text);
+    else
+      Narrate(line.text, line.important);
+  }
+}
+
 // The core's caches read the keys once per load and bring a value out of range
 // back to 2, for the cache and for the answer.
 int32_t ReadNarratorLevel() { return CachedSetting(SettingKey::kNarrator); }

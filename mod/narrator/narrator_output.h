@@ -68,6 +68,16 @@ NarratorState& Narration();
 void Narrate(const std::string& line, bool important);
 void NarrateSilently(const std::string& line);
 
+// A line a poller's step gives: narrated by the level (important or not), or only
+// kept in the log and the history whatever the level.
+struct NarratedLine {
+  std::string text;
+  bool important = false;
+  bool kept = false;
+};
+using NarratedLines = std::vector<NarratedLine>;
+void SayLines(const NarratedLines& lines);
+
 int32_t ReadNarratorLevel();
 int32_t ReadSocialFilter();
 // Control+N and Control+Shift+N: the next value, kept, written and said.

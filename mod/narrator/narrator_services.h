@@ -1,8 +1,6 @@
 // What the screens, the key dispatcher and the game model ask of the narrator: the
-// one header their seam tables include. The tick, the reset, the travel note and the
-// two narrator toggles are built (narrator_tick, narrator_output); the rest answer
-// their neutral value and do nothing until the balloon wording, the selected Sim's
-// events and the game speed watch land.
+// one header their seam tables include. Each is defined in the module that owns it
+// (narrator_tick, narrator_output, balloons, sim_events, game_speed).
 #pragma once
 
 #include <cstdint>

@@ -39,25 +39,27 @@ FakePagedCatalog::FakePagedCatalog(FakeGame& game, FakeWindows& windows, uint32_
   ShowPage(0);
 }
 
-uint32_t FakePagedCatalog::NewProduct(const FakeCatalogProduct& spec) {
-  const uint32_t record = game_.Alloc(200);
-  game_.WriteU16(record + 78, static_cast<uint16_t>(spec.room_flags));
-  const uint32_t definition = game_.Alloc(128);
-  game_.WriteU32(definition + 96, record);
-  const uint32_t product = game_.Alloc(80);
+uint32_t NewFakeProduct(FakeGame& game, FakeWindows& windows, const FakeCatalogProduct& spec) {
+  const uint32_t record = game.Alloc(200);
+  game.WriteU16(record + 78, static_cast<uint16_t>(spec.room_flags));
+  const uint32_t definition = game.Alloc(128);
+  game.WriteU32(definition + 96, record);
+  const uint32_t product = game.NewObject(windows.Class("Product", {}), 80);
   FakeStringLayout name;
   name.size = static_cast<uint32_t>(spec.name.size());
   if (spec.name.size() < 16) {
     name.inline_text = spec.name;
   } else {
     name.capacity = name.size;
-    name.text_pointer = game_.NewText(spec.name);
+    name.text_pointer = game.NewText(spec.name);
   }
-  game_.PlaceStringRecord(product + 4, name);
-  game_.WriteU32(product + 52, static_cast<uint32_t>(spec.price));
-  game_.WriteU32(product + 64, definition);
+  game.PlaceStringRecord(product + 4, name);
+  game.WriteU32(product + 52, static_cast<uint32_t>(spec.price));
+  game.WriteU32(product + 64, definition);
   return product;
 }
+
+uint32_t FakePagedCatalog::NewProduct(const FakeCatalogProduct& spec) { return NewFakeProduct(game_, windows_, spec); }
 
 void FakePagedCatalog::ShowPage(int page) {
   page_ = page;

@@ -1,5 +1,5 @@
 // A paged catalogue in the fake game: a list window with a row of ProductButton
-// windows (each +480 pointing to a Product: name +4, price +52, definition +64,
+// windows (each +480 pointing to a Product object: name +4, price +52, definition +64,
 // whose +96 catalogue record holds the room flags at +78) and two narrow tall page
 // arrows beside it. A press of an arrow refills the buttons with the next or
 // previous page a little later, as the game redraws, and disables the arrow that
@@ -20,6 +20,9 @@ struct FakeCatalogProduct {
   int16_t room_flags = 0;
   int32_t price = 0;
 };
+
+// A Product record of the game (its definition's catalogue record too), in no list.
+uint32_t NewFakeProduct(FakeGame& game, FakeWindows& windows, const FakeCatalogProduct& spec);
 
 class FakePagedCatalog {
  public:

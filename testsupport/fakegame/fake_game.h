@@ -22,7 +22,7 @@
 constexpr uint32_t kFakeImageBase = 0x10000000;
 constexpr uint32_t kFakeImageSize = 0x800000;  // game addresses 0x400000 to 0xBFFFFF
 constexpr uint32_t kFakeHeapBase = kFakeImageBase + kFakeImageSize;
-constexpr uint32_t kFakeHeapSize = 0x800000;
+constexpr uint32_t kFakeHeapSize = 0x2000000;  // room for a list of 20,000 windows
 
 // One row of the game's table of checked functions, as the fake game writes it.
 struct FakeSignature {

@@ -45,7 +45,8 @@ void FakeLot::SetStoredSize(int32_t size) { game_.WriteU32(lot_ + 16, static_cas
 uint32_t FakeLot::MakeTable(uint32_t cell_bytes, uint32_t fill) {
   const uint32_t n = static_cast<uint32_t>(tables_);
   const uint32_t table = game_.Alloc(32);
-  const uint32_t rows = game_.Alloc(4 * n);
+  // One slot more than the rows, null unless a test puts a pointer there.
+  const uint32_t rows = game_.Alloc(4 * (n + 1));
   game_.WriteU32(table + 12, rows);
   for (uint32_t y = 0; y < n; ++y) {
     const uint32_t row = game_.Alloc(cell_bytes * n);
@@ -90,6 +91,11 @@ uint32_t FakeLot::Cell(uint32_t table, uint32_t cell_bytes, int32_t x, int32_t y
 
 void FakeLot::DropRow(uint32_t table, int32_t y) {
   game_.WriteU32(game_.ReadU32(table + 12) + 4 * static_cast<uint32_t>(y), 0);
+}
+
+void FakeLot::PointPastLastRow(uint32_t table, int32_t y) {
+  const uint32_t rows = game_.ReadU32(table + 12);
+  game_.WriteU32(rows + 4 * static_cast<uint32_t>(tables_), game_.ReadU32(rows + 4 * static_cast<uint32_t>(y)));
 }
 
 void FakeLot::SetFloor(int32_t level, int32_t x, int32_t y, uint16_t pattern) {
@@ -214,6 +220,11 @@ void FakeLot::InstallWalls() {
 }
 
 void FakeLot::SetWalls(int32_t x, int32_t y, int32_t level, const FakeWalls& walls) { walls_[{x, y, level}] = walls; }
+
+FakeWalls FakeLot::WallsOf(int32_t x, int32_t y, int32_t level) const {
+  const auto it = walls_.find({x, y, level});
+  return it == walls_.end() ? FakeWalls{} : it->second;
+}
 
 void FakeLot::InstallRooms() {
   // H is shared with the object module at H +20: kept when the objects made it.

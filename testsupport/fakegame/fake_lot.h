@@ -48,6 +48,9 @@ class FakeLot {
   uint32_t Cell(uint32_t table, uint32_t cell_bytes, int32_t x, int32_t y);
   // Row y of a table's row pointers set to 0.
   void DropRow(uint32_t table, int32_t y);
+  // The word just past a table's row pointers made a pointer to its row y, as a
+  // neighbouring block of the game's heap may hold one.
+  void PointPastLastRow(uint32_t table, int32_t y);
 
   void SetFloor(int32_t level, int32_t x, int32_t y, uint16_t pattern);   // GameLot +32 + 4L
   void SetFlags(int32_t level, int32_t x, int32_t y, uint8_t flags);      // GameLot +48 + 4L
@@ -70,6 +73,8 @@ class FakeLot {
   // Grid::WallsAt (0x585A30) over a wall table keyed by (x, y, level).
   void InstallWalls();
   void SetWalls(int32_t x, int32_t y, int32_t level, const FakeWalls& walls);
+  // What the game's walls table holds for the tile (nothing: no walls).
+  FakeWalls WallsOf(int32_t x, int32_t y, int32_t level) const;
   int wall_calls() const { return wall_calls_; }
   void FaultWalls(bool fault) { walls_fault_ = fault; }
 

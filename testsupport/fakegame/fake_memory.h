@@ -21,3 +21,8 @@ void ProtectFakeMemory(uint32_t address, uint32_t size, PageAccess access);
 uint32_t ReadFakeMemoryUnguarded(uint32_t address);
 // Ends the innermost guarded call as a fault would (from inside a fake function).
 [[noreturn]] void RaiseFakeGameFault();
+// Offers every guarded read of the mod to the observer before it is made; null ends
+// it. In Windows tests the mod's guarded copy is hooked for it while an observer is
+// set. False when reads cannot be observed.
+using FakeMemoryReadObserver = void (*)(uint32_t address, size_t count);
+bool ObserveFakeMemoryReads(FakeMemoryReadObserver observer);

@@ -40,3 +40,8 @@ uint32_t ReadFakeMemoryUnguarded(uint32_t address) {
   if (!GuardedCopy(address, &value, sizeof value)) RaiseFakeFault(0xC0000005);
   return value;
 }
+
+bool ObserveFakeMemoryReads(FakeMemoryReadObserver observer) {
+  FakeObserveReads(observer);
+  return true;
+}

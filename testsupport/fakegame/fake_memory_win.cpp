@@ -3,10 +3,34 @@
 #include <cstring>
 
 #include "fakegame/fake_memory.h"
+#include "mod/core/game_access/game_memory.h"
+#include "mod/core/hook_engine/hook_engine.h"
 
 namespace {
 
 bool g_any_protected = false;  // no protection set: the kit's writes go straight in
+
+// The read observer: a hook on the mod's guarded copy while one is set.
+struct ReadHook {
+  FakeMemoryReadObserver observer = nullptr;
+  bool (*original)(uint32_t, void*, size_t) = nullptr;
+  bool engine_started = false;  // by this hook, so it ends the engine too
+};
+ReadHook g_read_hook;
+
+bool ObservedCopy(uint32_t source, void* destination, size_t count) {
+  if (g_read_hook.observer != nullptr) g_read_hook.observer(source, count);
+  return g_read_hook.original(source, destination, count);
+}
+
+uintptr_t CopyTarget() { return reinterpret_cast<uintptr_t>(&GuardedCopy); }
+
+void Unhook() {
+  if (g_read_hook.original == nullptr) return;
+  HookEngineRemove(CopyTarget());
+  if (g_read_hook.engine_started) HookEngineUninitialize();
+  g_read_hook = ReadHook{};
+}
 
 void* At(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
 
@@ -62,4 +86,30 @@ void RaiseFakeGameFault() {
 
 uint32_t ReadFakeMemoryUnguarded(uint32_t address) {
   return *reinterpret_cast<const volatile uint32_t*>(static_cast<uintptr_t>(address));
+}
+
+bool ObserveFakeMemoryReads(FakeMemoryReadObserver observer) {
+  if (observer == nullptr) {
+    Unhook();
+    return true;
+  }
+  if (g_read_hook.original == nullptr) {
+    const HookStatus started = HookEngineInitialize();
+    if (started != HookStatus::kOk && started != HookStatus::kAlreadyInitialized) return false;
+    g_read_hook.engine_started = started == HookStatus::kOk;
+    bool (*original)(uint32_t, void*, size_t) = nullptr;
+    if (HookEngineCreateFunction(CopyTarget(), &ObservedCopy, &original) != HookStatus::kOk) {
+      if (g_read_hook.engine_started) HookEngineUninitialize();
+      g_read_hook = ReadHook{};
+      return false;
+    }
+    // The detour may run as soon as the hook is on: the original must be there first.
+    g_read_hook.original = original;
+    if (HookEngineEnable(CopyTarget()) != HookStatus::kOk) {
+      Unhook();
+      return false;
+    }
+  }
+  g_read_hook.observer = observer;
+  return true;
 }

@@ -29,14 +29,15 @@ constexpr uint32_t kPage = 4096;
 
 FakeObjects::FakeObjects(FakeGame& game, uint32_t capacity) : game_(game), capacity_(capacity) {
   module_class = game_.DefineClass({"ObjectModule", {}, 8});
-  object_class = game_.DefineClass({"cXObject", {"cBaseObject"}, 8});
-  person_class = game_.DefineClass({"cXPerson", {"cXObject", "cBaseObject"}, 8});
-  multi_tile_class = game_.DefineClass({"cXMTObject", {"cXObject", "cBaseObject"}, 8});
-  portal_class = game_.DefineClass({"cXPortal", {"cXObject", "cBaseObject"}, 8});
+  object_class = game_.DefineClass({"cXObject", {"cBaseObject"}, 40});
+  person_class = game_.DefineClass({"cXPerson", {"cXObject", "cBaseObject"}, 40});
+  multi_tile_class = game_.DefineClass({"cXMTObject", {"cXObject", "cBaseObject"}, 40});
+  portal_class = game_.DefineClass({"cXPortal", {"cXObject", "cBaseObject"}, 40});
   catalog_class = game_.DefineClass({"Catalog", {"cTSWindow"}, 8});
   picker_class = game_.DefineClass({"cObjPickerTool", {"cTool"}, 40});
   move_tool_class = game_.DefineClass({"cMoveTool", {"cTool"}, 40});
   build_tool_class = game_.DefineClass({"cNewWallTool", {"cTool"}, 40});
+  product_class = game_.DefineClass({"Product", {}, 4});
   game_.SetSlot(picker_class, 30, FakeGame::Rebase(kOpenMenu));
 
   // [0xA67044] = G, [G] = H, H +20 = the module (G and H kept when a test made them).
@@ -63,7 +64,7 @@ FakeObjects::FakeObjects(FakeGame& game, uint32_t capacity) : game_(game), capac
 
 uint32_t FakeObjects::Definition(const FakeDefinitionSpec& spec) {
   const uint32_t definition = game_.Alloc(128);
-  const uint32_t attributes = game_.Alloc(128);
+  const uint32_t attributes = game_.Alloc(256);  // words 0 to 127: the catalogue words end at 89
   const uint32_t source = spec.source != 0 ? spec.source : game_.Alloc(16);
   game_.WriteU32(definition + 0, source);
   game_.WriteU32(definition + 24, game_.NewText(spec.name));
@@ -212,7 +213,7 @@ uint32_t FakeObjects::Catalog() {
 
 uint32_t FakeObjects::AddProduct(const std::string& name, uint32_t definition) {
   Catalog();
-  const uint32_t product = game_.Alloc(96);
+  const uint32_t product = game_.NewObject(product_class, 96);
   RenameProduct(product, name);
   game_.WriteU32(product + 64, definition);
   // The array grows by doubling, as the game's vector does; the catalogue points at
@@ -262,6 +263,8 @@ void FakeObjects::SetStrings(uint32_t definition, uint32_t set_id, uint32_t tag,
 }
 
 void FakeObjects::SetNeighborId(uint32_t person, int32_t id) { neighbor_ids_[person] = id; }
+
+void FakeObjects::SetAge(uint32_t person, uint16_t age) { game_.WriteU16(person + 1540, age); }
 
 uint32_t FakeObjects::NewTreeTable(const std::vector<FakeInteraction>& entries) {
   const uint32_t array = entries.empty() ? 0 : game_.Alloc(4 * static_cast<uint32_t>(entries.size()));

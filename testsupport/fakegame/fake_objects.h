@@ -68,7 +68,7 @@ class FakeObjects {
 
   // Classes of the game as the kit defines them.
   FakeClass module_class, object_class, person_class, multi_tile_class, portal_class;
-  FakeClass catalog_class, picker_class, move_tool_class, build_tool_class;
+  FakeClass catalog_class, picker_class, move_tool_class, build_tool_class, product_class;
 
   uint32_t Definition(const FakeDefinitionSpec& spec);
   void SetAttribute(uint32_t definition, int word, uint16_t value);
@@ -117,6 +117,8 @@ class FakeObjects {
   int destructs() const { return destructs_; }
 
   void SetNeighborId(uint32_t person, int32_t id);
+  // The person's age (+1540, 16 bits): 1 to 17 is a child.
+  void SetAge(uint32_t person, uint16_t age);
   int help_tip_calls() const { return help_tip_calls_; }
   uint32_t NewTreeTable(const std::vector<FakeInteraction>& entries);
   // A table whose count and entry array are as given, whatever they hold.

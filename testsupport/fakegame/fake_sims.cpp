@@ -49,7 +49,7 @@ void FillModString(FakeGame& game, GameArg arg, const std::string& text) {
 
 FakeSims::FakeSims(FakeGame& game) : game_(game) {
   for (uint32_t f : {kPersonData, kState, kRelationship, kSkill, kJob, kPerson, kName, kBio, kQueue, kQueueEntryDestroy,
-                     kFamilyMemberId})
+                     kFamilyMemberId, kSelectedNeighborId})
     WriteRow(game_, f);
   const uint32_t storage = game_.Alloc(2 * kEntrySize);
   SetVector(storage, storage, storage + 2 * kEntrySize);
@@ -216,11 +216,24 @@ void FakeSims::Install() {
     const bool listed = index >= 0 && static_cast<size_t>(index) < household_.size();
     return static_cast<uint32_t>(listed ? household_[static_cast<size_t>(index)] : -1);
   });
+  counted(kSelectedNeighborId, [this](const GameCall& call) -> uint32_t {
+    if (call.form != GameCallForm::kCdecl || call.count != 0) FakeGame::Fault();
+    return static_cast<uint32_t>(selected_);
+  });
   counted(kQueueEntryDestroy, [this](const GameCall& call) -> uint32_t {
     if (call.form != GameCallForm::kThiscall) FakeGame::Fault();
     destroyed_.push_back(static_cast<uint32_t>(call.self));
     return 0;
   });
+}
+
+void FakeSims::Select(int32_t id) {
+  selected_ = id;
+  for (const auto& [sim_id, sim] : sims_) {
+    if (sim.person == 0) continue;
+    const uint32_t flags = game_.ReadU32(sim.person + 276);
+    game_.WriteU32(sim.person + 276, sim_id == id ? (flags | 0x02) : (flags & ~0x02u));
+  }
 }
 
 void FakeSims::InstallFormatter(bool tables_in_image) {

@@ -52,6 +52,7 @@ constexpr uint32_t kBio = 0x43A4E0;
 constexpr uint32_t kQueue = 0x43B230;
 constexpr uint32_t kQueueEntryDestroy = 0x438700;
 constexpr uint32_t kFamilyMemberId = 0x43B3B0;
+constexpr uint32_t kSelectedNeighborId = 0x43BBA0;
 }  // namespace fake_sim_functions
 
 class FakeSims {
@@ -91,6 +92,10 @@ class FakeSims {
   void ClearHouseholdCalls() { household_calls_.clear(); }
   void RecordHouseholdCalls(bool on) { record_household_ = on; }
 
+  // The selected Sim: SelectedNeighborId answers its id (-1 at first), and its person
+  // alone carries the selection bit 0x02 of the person flags (+276).
+  void Select(int32_t id);
+
   // The time formatter at 0xA7F464: slot 1 of its table gives the wording object,
   // whose slot at byte 128 writes "<hour> o'clock". tables_in_image false puts both
   // tables on the heap.
@@ -113,6 +118,7 @@ class FakeSims {
   int formatter_calls_ = 0;
   std::vector<int32_t> household_;
   int32_t household_fault_at_ = -1;
+  int32_t selected_ = -1;
   std::function<void()> during_household_;
   std::vector<int32_t> household_calls_;
   bool record_household_ = true;

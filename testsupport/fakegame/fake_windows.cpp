@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fakegame/fake_memory.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
@@ -124,7 +125,28 @@ void FakeWindows::AddChild(uint32_t parent, uint32_t child) {
   game_.WriteU32(sentinel + kNodePrev, node);
   game_.WriteU32(parent + kCount, game_.ReadU32(parent + kCount) + 1);
   nodes_[parent].push_back(node);
+  node_windows_.insert(node + kNodeWindow);
   if (child != 0) game_.WriteU32(child + kParent, parent);
+}
+
+namespace {
+FakeWindows* g_counting = nullptr;
+}  // namespace
+
+bool FakeWindows::CountWindowReads() {
+  window_reads_ = 0;
+  g_counting = this;
+  const bool observed = ObserveFakeMemoryReads([](uint32_t address, size_t count) {
+    if (count == 4 && g_counting->node_windows_.count(address) != 0) ++g_counting->window_reads_;
+  });
+  if (!observed) g_counting = nullptr;
+  return observed;
+}
+
+void FakeWindows::StopCountingWindowReads() {
+  if (g_counting != this) return;
+  ObserveFakeMemoryReads(nullptr);
+  g_counting = nullptr;
 }
 
 void FakeWindows::AddNullChildNode(uint32_t parent) { AddChild(parent, 0); }
@@ -169,6 +191,18 @@ void FakeWindows::SetChildCount(uint32_t window, uint32_t count) { game_.WriteU3
 void FakeWindows::LoopChildList(uint32_t window, size_t to_index) {
   const std::vector<uint32_t>& nodes = nodes_.at(window);
   game_.WriteU32(nodes.back() + kNodeNext, nodes.at(to_index));
+}
+
+std::vector<uint32_t> FakeWindows::NewNodeChain(const std::vector<uint32_t>& windows) {
+  std::vector<uint32_t> nodes;
+  for (uint32_t window : windows) {
+    const uint32_t node = game_.Alloc(kNodeBytes);
+    game_.WriteU32(node + kNodeWindow, window);
+    if (!nodes.empty()) game_.WriteU32(nodes.back() + kNodeNext, node);
+    node_windows_.insert(node + kNodeWindow);
+    nodes.push_back(node);
+  }
+  return nodes;
 }
 
 uint32_t FakeWindows::UnreadableAddress() {
@@ -321,6 +355,7 @@ void FakeWindows::CheckRows() { CheckSignatures(kFakeImageBase); }
 void FakeWindows::React(uint32_t window, const FakeReaction& reaction) { reactions_.emplace(window, reaction); }
 
 FakeWindows::~FakeWindows() {
+  StopCountingWindowReads();
   ClearClockForTests();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fakegame/fake_game.h"
@@ -87,10 +88,21 @@ class FakeWindows {
   void SetString(uint32_t window, uint32_t offset, const std::string& bytes);
   uint32_t U32(uint32_t window, uint32_t offset) const;
 
+  // Counting the mod's reads of a window from a child list (a read of a list node's
+  // window pointer), to bound the work of a call; false when reads cannot be
+  // observed. One tree counts at a time; its end stops the counting.
+  bool CountWindowReads();
+  void StopCountingWindowReads();
+  uint64_t window_reads() const { return window_reads_; }
+  void ClearWindowReads() { window_reads_ = 0; }
+
   // Damage.
   void SetChildCount(uint32_t window, uint32_t count);
   // The last node's next points back to the node at this index (0 = the first).
   void LoopChildList(uint32_t window, size_t to_index);
+  // List nodes for the windows in no window's list, each node's next the one after
+  // it and the last one's 0: a test splices them into a list as damage.
+  std::vector<uint32_t> NewNodeChain(const std::vector<uint32_t>& windows);
   // A window (appended to the parent) whose memory is then made unreadable.
   uint32_t NewFreedWindow(const std::string& class_name, uint32_t parent = 0);
   // An address whose page cannot be read.
@@ -170,6 +182,8 @@ class FakeWindows {
   FakeGame& game_;
   std::map<std::string, FakeClass> classes_;
   std::map<uint32_t, std::vector<uint32_t>> nodes_;  // window -> its list nodes in order
+  std::unordered_set<uint32_t> node_windows_;         // the window field of every list node
+  uint64_t window_reads_ = 0;
   std::multimap<uint32_t, FakeReaction> reactions_;
   std::vector<Pending> pending_;
   std::vector<FakePress> presses_;

@@ -23,3 +23,7 @@ bool FakePeek(uint32_t address, void* bytes, size_t count);
 // Accesses that reached the space through GuardedCopy and GuardedWrite, counted so
 // that a test can tell that a primitive made none.
 uint64_t FakeAccessCount();
+
+// Offered every read through GuardedCopy before it is made; null for none.
+using FakeReadObserver = void (*)(uint32_t address, size_t count);
+void FakeObserveReads(FakeReadObserver observer);

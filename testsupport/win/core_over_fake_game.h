@@ -46,6 +46,20 @@ inline int OfferMessage(uint32_t message, uintptr_t word, intptr_t* result = nul
   return KR_OnMessage(nullptr, message, word, intptr_t{1} << 25, result != nullptr ? result : &ignored);
 }
 
+// The texts the speech host spoke that hold the text, in order; a line said after
+// them all (numbered by markers) makes sure the host has them all.
+inline std::vector<std::string> HostSpokenWith(const std::wstring& folder, const std::string& text, int& markers) {
+  const std::string marker = "all said " + std::to_string(++markers);
+  Speak(marker, false);
+  WaitForHostLog(folder, "Spoke: " + marker);
+  std::vector<std::string> texts;
+  for (const std::string& line : ReadHostLog(folder)) {
+    const size_t at = line.find("Spoke: ");
+    if (at != std::string::npos && line.find(text, at) != std::string::npos) texts.push_back(line.substr(at + 7));
+  }
+  return texts;
+}
+
 // Ends the speech hosts the core logged as started, so none outlives its test: each
 // gets grace_ms to close on its own after KR_Shutdown, then is terminated.
 inline void EndStartedHosts(DWORD grace_ms = 5000) {

@@ -73,7 +73,7 @@ struct ToolMouseCall {
   uint32_t tool = 0;
   int32_t x = 0;
   int32_t y = 0;
-  GameArg event = 0;    // the 16-byte event record
+  GameArg event = 0;    // the 48-byte event record
 };
 bool GuardedToolMouseCall(const ToolMouseCall& call);
 

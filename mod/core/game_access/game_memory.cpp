@@ -19,11 +19,25 @@ bool LooksLikeGameString(uint32_t size, uint32_t capacity) {
   return size > 0 && size <= kGameStringMaxBytes && capacity >= 15 && size <= capacity;
 }
 
-std::string CopyGameText(uint32_t text_address, uint32_t size) {
-  if (text_address < kLowestReadable) return std::string();
-  std::string text(size, '\0');
-  if (!GuardedCopy(text_address, text.data(), size)) return std::string();
-  return text;
+// Into the caller's buffer, whose storage is reused; emptied on failure.
+bool CopyGameTextInto(uint32_t text_address, uint32_t size, std::string& out) {
+  if (text_address < kLowestReadable) return false;
+  out.resize(size);
+  if (GuardedCopy(text_address, out.data(), size)) return true;
+  out.clear();
+  return false;
+}
+
+bool GameStringTextInto(const GameStdString& string, std::string& out) {
+  out.clear();
+  if (!LooksLikeGameString(string.size, string.capacity)) return false;
+  if (string.capacity == 15) {
+    out.assign(reinterpret_cast<const char*>(string.text), string.size);
+    return true;
+  }
+  uint32_t text = 0;
+  for (int i = 3; i >= 0; --i) text = (text << 8) | string.text[i];
+  return CopyGameTextInto(text, string.size, out);
 }
 
 }  // namespace
@@ -76,26 +90,31 @@ bool WriteGameByte(uint32_t address, uint8_t value) { return GuardedWrite(addres
 
 bool WriteGameInt(uint32_t address, int32_t value) { return GuardedWrite(address, &value, sizeof value); }
 
-std::string ReadGameString(uint32_t address) {
+bool ReadGameStringInto(uint32_t address, std::string& out) {
   // One guarded copy of the whole record when it can be read at once: the screens
   // read hundreds of window texts per collection.
   GameStdString record;
-  if (SafeRead(address, &record, sizeof record)) return GameStringText(record);
+  if (SafeRead(address, &record, sizeof record)) return GameStringTextInto(record, out);
+  out.clear();
   uint32_t size = 0;
   uint32_t capacity = 0;
   if (!SafeRead(address + 16, &size, sizeof size)) size = 0;
   if (!SafeRead(address + 20, &capacity, sizeof capacity)) capacity = 0;
-  if (!LooksLikeGameString(size, capacity)) return std::string();
+  if (!LooksLikeGameString(size, capacity)) return false;
   const uint32_t text = capacity == 15 ? address : ReadPointerOr(address, 0);
-  return CopyGameText(text, size);
+  return CopyGameTextInto(text, size, out);
+}
+
+std::string ReadGameString(uint32_t address) {
+  std::string text;
+  ReadGameStringInto(address, text);
+  return text;
 }
 
 std::string GameStringText(const GameStdString& string) {
-  if (!LooksLikeGameString(string.size, string.capacity)) return std::string();
-  if (string.capacity == 15) return std::string(reinterpret_cast<const char*>(string.text), string.size);
-  uint32_t text = 0;
-  for (int i = 3; i >= 0; --i) text = (text << 8) | string.text[i];
-  return CopyGameText(text, string.size);
+  std::string text;
+  GameStringTextInto(string, text);
+  return text;
 }
 
 std::string ReadGameStringUtf8(uint32_t address) {

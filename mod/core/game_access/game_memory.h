@@ -65,6 +65,9 @@ constexpr uint32_t kGameStringMaxBytes = 8192;
 // The bytes of the GameStdString at address (game code page); empty when the object
 // does not look valid or a read fails.
 std::string ReadGameString(uint32_t address);
+// The same into a kept buffer, its storage reused (per-tick readers); false, and the
+// buffer empty, on the same failures.
+bool ReadGameStringInto(uint32_t address, std::string& out);
 // The same rules for a GameStdString in the mod's own memory that a game function
 // filled (its inline text is in the record, a longer text in game memory).
 std::string GameStringText(const GameStdString& string);

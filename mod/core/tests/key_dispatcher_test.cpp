@@ -32,6 +32,11 @@ struct Scene {
   bool lot_thing = false;
   bool product = false;  // the focused window is a catalogue product button
   int32_t lot_button = -1;
+  bool lot_object = false;       // the browser has a current lot thing
+  bool pie_cancels = false;      // Escape closes a pie menu
+  bool door_removed = false;     // Delete removes the focused door or window
+  bool change_pending = false;   // a new screen is up and not settled yet
+  bool new_screen_typing = false;  // what that screen answers once settled
 };
 
 Scene g_scene;
@@ -43,6 +48,13 @@ std::string N(int32_t v) { return std::to_string(v); }
 void RecordHandlers() {
   KeyHandlers& h = Handlers();
   h.screen_takes_typing = [] { return g_scene.typing; };
+  h.screen_change_pending = [] { return g_scene.change_pending; };
+  h.refresh_model = [] {
+    Rec("RefreshModel");
+    if (!g_scene.change_pending) return;
+    g_scene.change_pending = false;
+    g_scene.typing = g_scene.new_screen_typing;
+  };
   h.is_live_view = [] { return g_scene.live; };
   h.top_window = [] { return 0u; };
   h.is_pie_menu = [](uint32_t) { return false; };
@@ -87,7 +99,10 @@ void RecordHandlers() {
     return g_scene.value_changes;
   };
   h.toggle_show_focus = [] { Rec("ToggleShowFocus"); };
-  h.cancel_pie_menu = [] { return false; };
+  h.cancel_pie_menu = [] {
+    if (g_scene.pie_cancels) Rec("CancelPieMenu");
+    return g_scene.pie_cancels;
+  };
   h.tutorial_escape = [] { return false; };
   h.read_help_tip = [] { Rec("ReadHelpTip"); };
   h.cycle_catalog_room_filter = [] { Rec("CycleCatalogRoomFilter"); };
@@ -97,7 +112,7 @@ void RecordHandlers() {
   h.review_step_up = [] { Rec("ReviewStepUp"); };
   h.review_step_down = [] { Rec("ReviewStepDown"); };
   h.review_switch_list = [](int32_t d) { Rec("ReviewSwitchList(" + N(d) + ")"); };
-  h.has_current_lot_object = [] { return false; };
+  h.has_current_lot_object = [] { return g_scene.lot_object; };
   h.walk_to_current_object = [] { Rec("WalkToCurrentObject"); };
   h.describe_room = [] { Rec("DescribeRoom"); };
   h.speak_sim_status = [] { Rec("SpeakSimStatus"); };
@@ -129,7 +144,7 @@ void RecordHandlers() {
   h.cancel_placement = [] { return false; };
   h.remove_door_or_window = [] {
     Rec("RemoveDoorOrWindow");
-    return false;
+    return g_scene.door_removed;
   };
   h.move_build_cursor = [](int32_t x, int32_t y) { Rec("MoveBuildCursor(" + N(x) + "," + N(y) + ")"); };
   h.jump_to_room = [](int32_t d) { Rec("JumpToRoom(" + N(d) + ")"); };
@@ -243,6 +258,11 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
   map_on.map = true;
   Scene product;
   product.product = true;
+  Scene opening_text;
+  opening_text.change_pending = true;
+  opening_text.new_screen_typing = true;
+  Scene opening_plain;
+  opening_plain.change_pending = true;
 
   const Case cases[] = {
       {"modifiers alone",
@@ -347,8 +367,298 @@ TEST_F(KeyDispatch, SequencesReachTheirHandlersOrTheGame) {
        {Down(0x0D, true)},
        {"ActivateFocused", "ForgetPlacement", "QueueBuildCursorStart"}},
       {"Control+Shift+F1 opens the manual", {}, {Press(kCtrl), Press(kShift), Down(0x70, true)}, {"OpenManual"}},
+      // AltGr is Control+Alt: what it types must reach a text field, whichever way
+      // the key comes.
+      {"Control+Alt+Q passes with its @",
+       text,
+       {Press(kCtrl), Press(kAlt), Down('Q', false), Char('@', false), Up('Q', false), {kSysKeyDown, 'Q', false},
+        {kSysChar, '@', false}},
+       {"EchoTextEditChar(64)"}},
+      {"Control+Alt+E passes with its euro sign, not as Control+E",
+       text,
+       {Press(kCtrl), Press(kAlt), Down('E', false), Char(0x20AC, false), Up('E', false), {kSysKeyDown, 'E', false},
+        {kSysChar, 0x20AC, false}},
+       {"EchoTextEditChar(8364)"}},
+      {"Control+Alt+L passes with its l stroke, not as Control+L or Alt+L",
+       {},
+       {Press(kCtrl), Press(kAlt), Down('L', false), Char(0x142, false), Up('L', false), {kSysKeyDown, 'L', false},
+        {kSysChar, 0x142, false}},
+       {"EchoTextEditChar(322)"}},
+      // Alt pressed first comes as a system key; Control after it as a plain one.
+      {"Alt then Control, Q: the @ reaches the game; Alt released, R is the mod's again",
+       {},
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('Q', false), Char('@', false), Up('Q', false),
+        Release(kCtrl), {kSysKeyUp, kAlt, false}, Down('R', true)},
+       {"EchoTextEditChar(64)", "RepeatFocus"}},
+      {"Alt then Control, E: the euro sign reaches the field, no Sim status",
+       text,
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('E', false), Char(0x20AC, false), Up('E', false)},
+       {"EchoTextEditChar(8364)"}},
+      {"Alt then Control, L: the l stroke reaches the game, no room description",
+       {},
+       {{kSysKeyDown, kAlt, false}, Press(kCtrl), Down('L', false), Char(0x142, false), Up('L', false)},
+       {"EchoTextEditChar(322)"}},
+      {"Control+E's character is swallowed before E's key-up, Control released or not",
+       {},
+       {Press(kCtrl), Down('E', true), Release(kCtrl), Char(0x05, true), Up('E', true)},
+       {"SpeakSimStatus"}},
+      {"R's r right after R's key-up is still R's; after another message it passes",
+       {},
+       {Down('R', true), Up('R', true), Char('r', true), Down('R', true), Up('R', true), Release(kShift),
+        Char('r', false)},
+       {"RepeatFocus", "RepeatFocus", "EchoTextEditChar(114)"}},
+      {"Control+Shift+3 has no character: after its key-up a 3 typed with Alt and the keypad passes",
+       {},
+       {Press(kCtrl), Press(kShift), Down('3', true), Up('3', true), Release(kShift), Release(kCtrl), Press(kAlt),
+        {kSysKeyDown, 0x65, false}, {kSysKeyDown, 0x61, false}, Release(kAlt), Char('3', false)},
+       {"SelectSimByNumber(2,1)", "EchoTextEditChar(51)"}},
+      {"another key pressed before 3 is let go: a 3 typed now (an on-screen keyboard's) is not Control+Shift+3's",
+       {},
+       {Press(kCtrl), Press(kShift), Down('3', true), Press(kAlt), Char('3', false), Up('3', true)},
+       {"SelectSimByNumber(2,1)", "EchoTextEditChar(51)"}},
+      {"3 still held, Alt and the keypad type a 3: it is theirs, not Control+Shift+3's",
+       {},
+       {Press(kCtrl), Press(kShift), Down('3', true), Release(kShift), Release(kCtrl), {kSysKeyDown, kAlt, false},
+        {kSysKeyDown, 0x63, false}, {kSysKeyUp, kAlt, false}, Char('3', false), Up('3', true)},
+       {"SelectSimByNumber(2,1)", "EchoTextEditChar(51)"}},
+      {"a text screen just opened: r and Space are typed into it",
+       opening_text,
+       {Down('R', false), Char('r', false), Up('R', false), Down(0x20, false), Char(' ', false)},
+       {"RefreshModel", "EchoTextEditChar(114)", "EchoTextEditChar(32)"}},
+      {"another screen just opened: R repeats on it", opening_plain, {Down('R', true), Char('r', true)},
+       {"RefreshModel", "RepeatFocus"}},
+      {"arrows and Control keys leave a screen change to their handlers",
+       opening_text,
+       {Down(0x28, true), Press(kCtrl), Down('E', true)},
+       {"MoveInGroup(1)", "SpeakSimStatus"}},
   };
   for (const Case& c : cases) Run(c);
+}
+
+// One key press in a mode: the handler it reaches (with its arguments), whether the
+// game is kept from it, and the character left to swallow.
+struct Binding {
+  const char* mode;
+  Scene scene;
+  uint32_t vk;
+  bool shift;
+  bool ctrl;
+  std::vector<std::string> calls;
+  bool taken;
+  int32_t character;
+};
+
+TEST_F(KeyDispatch, EveryBindingByModeKeyAndModifiers) {
+  constexpr uint32_t kTab = 0x09, kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22,
+                     kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28,
+                     kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70, kF5 = 0x74, kComma = 0xBC, kPeriod = 0xBE;
+  constexpr bool S = true, C = true, _ = false;
+  Scene none;
+  Scene live = Live();
+  Scene text;
+  text.typing = true;
+  Scene search;
+  search.search = true;
+  Scene cheat;
+  cheat.cheat = true;
+  Scene live_cheat = Live();
+  live_cheat.cheat = true;
+  Scene slider;
+  slider.value_changes = true;
+  Scene placing = Live();
+  placing.placing = true;
+  Scene build;
+  build.build = true;
+  Scene map = Live();
+  map.map = true;
+  Scene move_tool = Live();
+  move_tool.move_tool = true;
+  Scene thing = Live();
+  thing.lot_object = true;
+  Scene product;
+  product.product = true;
+  Scene pie;
+  pie.pie_cancels = true;
+  Scene door = Live();
+  door.lot_thing = true;
+  door.door_removed = true;
+  Scene no_door = Live();
+  no_door.lot_thing = true;
+
+  const Binding rows[] = {
+      // the lot search
+      {"search", search, kEnter, _, _, {"OpenSearchResult(0)"}, true, 0x0D},
+      {"search", search, kEnter, _, C, {"OpenSearchResult(1)"}, true, 0x0A},
+      {"search", search, kEscape, _, _, {"CancelLotSearch"}, true, 0x1B},
+      {"search", search, kUp, _, _, {"SearchStep(-1)"}, true, 0},
+      {"search", search, kLeft, _, _, {"SearchStep(-1)"}, true, 0},
+      {"search", search, kPageUp, _, _, {"SearchStep(-1)"}, true, 0},
+      {"search", search, kDown, _, _, {"SearchStep(1)"}, true, 0},
+      {"search", search, kRight, _, _, {"SearchStep(1)"}, true, 0},
+      {"search", search, kPageDown, _, _, {"SearchStep(1)"}, true, 0},
+      {"search", search, kHome, _, _, {"SearchJumpToEnd(0)"}, true, 0},
+      {"search", search, kEnd, _, _, {"SearchJumpToEnd(1)"}, true, 0},
+      {"search", search, kTab, S, _, {"EndLotSearch", "CycleGroup(-1)"}, true, 0x09},
+      {"search", search, kDelete, _, _, {"EndLotSearch"}, false, 0},
+      {"search", search, kF5, _, _, {"EndLotSearch"}, false, 0},
+      {"search", search, 'K', S, _, {}, true, 0},
+      {"search", search, 'R', _, _, {}, true, 0},
+      {"search", search, kUp, _, C, {"ReviewStepUp"}, true, 0},
+      {"search", search, 'L', _, C, {"DescribeRoom"}, true, 'l'},
+      // an object held for placing
+      {"placing", placing, kPageDown, S, C, {"PlaceBesideNextThing(1)"}, true, 0},
+      {"placing", placing, kPageUp, S, C, {"PlaceBesideNextThing(-1)"}, true, 0},
+      {"placing", placing, kPageDown, _, C, {"StepPlacementArea(1)"}, true, 0},
+      {"placing", placing, kPageUp, _, C, {"StepPlacementArea(-1)"}, true, 0},
+      {"placing", placing, kPageDown, S, _, {"TurnOnSpot(1)"}, true, 0},
+      {"placing", placing, kPageUp, S, _, {"TurnOnSpot(-1)"}, true, 0},
+      {"placing", placing, kPageDown, _, _, {"StepPlacementSpot(1)"}, true, 0},
+      {"placing", placing, kPageUp, _, _, {"StepPlacementSpot(-1)"}, true, 0},
+      {"placing", placing, kTab, _, _, {"StepPlacementSpot(1)"}, true, 0x09},
+      {"placing", placing, kTab, S, _, {"StepPlacementSpot(-1)"}, true, 0x09},
+      {"placing", placing, kEnter, _, _, {"PlaceHeldObject"}, true, 0x0D},
+      {"placing", placing, kLeft, _, _, {"MoveHeldObject(-1,0,0)"}, true, 0},
+      {"placing", placing, kRight, S, _, {"MoveHeldObject(5,0,0)"}, true, 0},
+      {"placing", placing, kUp, _, _, {"MoveHeldObject(0,-1,0)"}, true, 0},
+      {"placing", placing, kDown, S, _, {"MoveHeldObject(0,5,0)"}, true, 0},
+      {"placing", placing, 'R', _, _, {"RepeatPlacementSpot"}, true, 'r'},
+      {"placing", placing, kComma, _, _, {"TurnOnSpot(-1)"}, true, ','},
+      {"placing", placing, kPeriod, S, _, {"TurnOnSpot(1)"}, true, '>'},
+      {"placing", placing, kDelete, _, _, {"SellHeldObject"}, true, 0},
+      {"placing", placing, kEnter, _, C, {}, false, 0},
+      {"placing", placing, kLeft, _, C, {"ReviewSwitchList(-1)"}, true, 0},
+      // the build cursor
+      {"build", build, kTab, _, _, {"JumpToRoom(1)"}, true, 0x09},
+      {"build", build, kTab, S, _, {"JumpToRoom(-1)"}, true, 0x09},
+      {"build", build, kEnter, _, _, {"BuildAtCursor(0,0)"}, true, 0x0D},
+      {"build", build, kEnter, S, _, {"BuildAtCursor(1,0)"}, true, 0x0D},
+      {"build", build, kEnter, _, C, {"BuildAtCursor(0,1)"}, true, 0x0A},
+      {"build", build, kEnter, S, C, {"BuildAtCursor(1,1)"}, true, 0x0A},
+      {"build", build, kDelete, _, _, {"BuildAtCursor(0,1)"}, true, 0},
+      {"build", build, kEscape, _, _, {"BuildCursorOff"}, true, 0x1B},
+      {"build", build, kSpace, _, _, {"ToggleBuildStart"}, true, 0x20},
+      {"build", build, kPageUp, _, _, {"ChangeBuildFloor(1)"}, true, 0},
+      {"build", build, kPageDown, S, _, {"ChangeBuildFloor(-1)"}, true, 0},
+      {"build", build, kPageUp, _, C, {"JumpToRoom(-1)"}, true, 0},
+      {"build", build, kPageDown, _, C, {"JumpToRoom(1)"}, true, 0},
+      {"build", build, kHome, _, _, {"BuildCursorToSim"}, true, 0},
+      {"build", build, kLeft, S, _, {"MoveBuildCursor(-5,0)"}, true, 0},
+      {"build", build, kRight, _, _, {"MoveBuildCursor(1,0)"}, true, 0},
+      {"build", build, kUp, _, _, {"MoveBuildCursor(0,-1)"}, true, 0},
+      {"build", build, kDown, _, _, {"MoveBuildCursor(0,1)"}, true, 0},
+      {"build", build, kInsert, _, _, {"BuildReadyMadeRoom"}, true, 0},
+      {"build", build, 'R', _, _, {"SayBuildCursorAll"}, true, 'r'},
+      {"build", build, 'R', S, _, {"SayBuildCursorAll"}, true, 'r'},
+      {"build", build, 'R', _, C, {"RepeatFocus"}, true, 'r'},
+      {"build", build, kF1, _, C, {}, true, 0},
+      {"build", build, kComma, _, _, {"ChooseReadyMadeRoom(-1)"}, true, ','},
+      {"build", build, kPeriod, _, _, {"ChooseReadyMadeRoom(1)"}, true, '.'},
+      {"build", build, kUp, _, C, {"ReviewStepUp"}, true, 0},
+      // the house map
+      {"map", map, kEnter, _, _, {"MapEnter"}, true, 0x0D},
+      {"map", map, kEnter, _, C, {"MapWalkHere"}, true, 0x0A},
+      {"map", map, kEscape, _, _, {"MapOff"}, true, 0x1B},
+      {"map", map, kPageUp, S, C, {"MapChangeFloor(1)"}, true, 0},
+      {"map", map, kPageDown, S, C, {"MapChangeFloor(-1)"}, true, 0},
+      {"map", map, kPageUp, S, _, {"PageLotThings(1,-1)", "MapFollowFocus"}, true, 0},
+      {"map", map, kHome, _, _, {"MapHome"}, true, 0},
+      {"map", map, kLeft, _, _, {"MoveMapCursor(-1,0,0)"}, true, 0},
+      {"map", map, kRight, S, _, {"MoveMapCursor(5,0,0)"}, true, 0},
+      {"map", map, kUp, S, _, {"MoveMapCursor(0,-5,0)"}, true, 0},
+      {"map", map, kDown, _, _, {"MoveMapCursor(0,1,0)"}, true, 0},
+      {"map", map, 'R', _, _, {"SayMapTileAll"}, true, 'r'},
+      {"map", map, 'R', S, _, {}, false, 0},
+      {"map", map, kComma, _, _, {"CycleMapFilter(-1)"}, true, ','},
+      {"map", map, kComma, S, _, {"CycleMapFilter(-1)"}, true, '<'},
+      {"map", map, kPeriod, _, _, {"CycleMapFilter(1)"}, true, '.'},
+      {"map", map, kF1, _, C, {}, true, 0},
+      // a text field: only the general table, letters and Space to the game
+      {"text", text, kTab, _, _, {"CycleGroup(1)"}, true, 0x09},
+      {"text", text, 'R', _, _, {}, false, 0},
+      {"text", text, kSpace, _, _, {}, false, 0},
+      {"text", text, kComma, _, _, {}, false, 0},
+      // the general table
+      {"screen", none, kTab, _, _, {"CycleGroup(1)"}, true, 0x09},
+      {"screen", none, kTab, S, _, {"CycleGroup(-1)"}, true, 0x09},
+      {"screen", none, kUp, _, C, {"ReviewStepUp"}, true, 0},
+      {"screen", none, kDown, _, C, {"ReviewStepDown"}, true, 0},
+      {"screen", none, kUp, _, _, {"MoveInGroup(-1)"}, true, 0},
+      {"screen", none, kDown, _, _, {"MoveInGroup(1)"}, true, 0},
+      {"cheat", cheat, kUp, _, _, {"CheatListStep(-1)"}, true, 0},
+      {"cheat", cheat, kDown, _, _, {"CheatListStep(1)"}, true, 0},
+      {"screen", none, kLeft, _, C, {"ReviewSwitchList(-1)"}, true, 0},
+      {"screen", none, kRight, _, C, {"ReviewSwitchList(1)"}, true, 0},
+      {"screen", none, kLeft, _, _, {"ChangeFocusedValue(-1)", "MoveInGroup(-1)"}, true, 0},
+      {"slider", slider, kRight, _, _, {"ChangeFocusedValue(1)"}, true, 0},
+      {"cheat", cheat, kHome, _, _, {"CheatListJump(0)"}, true, 0},
+      {"cheat", cheat, kEnd, _, _, {"CheatListJump(1)"}, true, 0},
+      {"screen", none, kHome, _, _, {"JumpToGroupEnd(0)"}, true, 0},
+      {"screen", none, kEnd, _, _, {"JumpToGroupEnd(1)"}, true, 0},
+      {"slider", slider, kPageUp, _, _, {"ChangeFocusedValue(1)"}, true, 0},
+      {"slider", slider, kPageDown, _, _, {"ChangeFocusedValue(-1)"}, true, 0},
+      {"live", live, kPageUp, _, _, {"ChangeFocusedValue(1)", "PageLotThings(0,-1)", "MapFollowFocus"}, true, 0},
+      {"live", live, kPageDown, S, _, {"PageLotThings(1,1)", "MapFollowFocus"}, true, 0},
+      {"live", live, kPageDown, _, C, {"PageLotThings(2,1)", "MapFollowFocus"}, true, 0},
+      {"screen", none, kPageUp, _, _, {"ChangeFocusedValue(1)"}, false, 0},
+      {"screen", none, kPageDown, _, C, {}, false, 0},
+      {"cheat", cheat, kEnter, _, _, {"RunCheat"}, true, 0x0D},
+      {"cheat", cheat, kEnter, _, C, {"RunCheat"}, true, 0x0A},
+      {"live", thing, kEnter, _, C, {"WalkToCurrentObject"}, true, 0x0A},
+      {"live", live, kEnter, _, C, {}, false, 0},
+      {"screen", none, kEnter, _, _, {"ActivateFocused"}, true, 0x0D},
+      {"product", product, kEnter, _, _, {"ActivateFocused", "ForgetPlacement", "QueueBuildCursorStart"}, true, 0x0D},
+      {"screen", none, kSpace, _, _, {"ActivateFocused"}, true, 0x20},
+      {"live", live, kSpace, _, _, {}, false, 0},
+      {"live", live_cheat, kSpace, _, _, {"ActivateFocused"}, true, 0x20},
+      {"pie", pie, kEscape, _, _, {"CancelPieMenu"}, true, 0x1B},
+      {"screen", none, kEscape, _, _, {}, false, 0},
+      {"live", door, kDelete, _, _, {"RemoveDoorOrWindow"}, true, 0},
+      {"live", no_door, kDelete, _, _, {"RemoveDoorOrWindow"}, false, 0},
+      {"screen", none, kDelete, _, _, {}, false, 0},
+      {"screen", none, 'R', S, _, {}, false, 0},
+      {"live", move_tool, 'R', _, C, {"CycleCatalogRoomFilter"}, true, 'r'},
+      {"screen", none, 'R', _, _, {"RepeatFocus"}, true, 'r'},
+      {"screen", none, 'R', _, C, {"RepeatFocus"}, true, 'r'},
+      {"screen", none, '1', _, C, {"SelectSimByNumber(0,0)"}, true, '1'},
+      {"screen", none, '9', S, C, {"SelectSimByNumber(8,1)"}, true, '9'},
+      {"screen", none, '3', _, _, {}, false, 0},
+      {"screen", none, 'C', S, C, {"StartCheatConsole"}, true, 'c'},
+      {"screen", none, 'C', _, C, {}, false, 0},
+      {"screen", none, 'E', _, C, {"SpeakSimStatus"}, true, 'e'},
+      {"screen", none, 'E', S, C, {"DescribeFocusedSim"}, true, 'e'},
+      {"screen", none, 'F', _, C, {"StartLotSearch"}, true, 'f'},
+      {"screen", none, 'F', S, C, {"ToggleFollow"}, true, 'f'},
+      {"screen", none, 'H', _, C, {"ReadHelpTip"}, true, 'h'},
+      {"screen", none, 'H', S, C, {}, false, 0},
+      {"screen", none, 'L', _, C, {"DescribeRoom"}, true, 'l'},
+      {"screen", none, 'L', S, C, {"HouseReport"}, true, 'l'},
+      {"screen", none, 'M', _, C, {"ToggleMap"}, true, 'm'},
+      {"screen", none, 'M', S, C, {}, false, 0},
+      {"screen", none, 'N', _, C, {"ToggleNarratorLevel"}, true, 'n'},
+      {"screen", none, 'N', S, C, {"ToggleSocialFilter"}, true, 'n'},
+      {"screen", none, 'S', S, C, {"ToggleCursorSounds"}, true, 's'},
+      {"screen", none, 'S', _, C, {}, false, 0},
+      {"screen", none, 'T', _, C, {"ToggleHourAnnouncements"}, true, 't'},
+      {"screen", none, 'T', S, C, {}, false, 0},
+      {"screen", none, 'V', S, C, {"ToggleShowFocus"}, true, 'v'},
+      {"screen", none, 'V', _, C, {}, false, 0},
+      {"screen", none, kF1, _, C, {}, true, 0},
+      {"screen", none, kF1, S, C, {"OpenManual"}, true, 0},
+      {"screen", none, 'Q', _, _, {}, false, 0},
+      {"screen", none, 'Q', _, C, {}, false, 0},
+  };
+  for (const Binding& b : rows) {
+    SCOPED_TRACE(::testing::Message() << b.mode << (b.ctrl ? " Control+" : " ") << (b.shift ? "Shift+" : "") << "0x"
+                                      << std::hex << b.vk);
+    ResetKeyboardState();
+    g_scene = b.scene;
+    g_calls.clear();
+    if (b.ctrl) Send(Press(kCtrl));
+    if (b.shift) Send(Press(kShift));
+    EXPECT_EQ(Send(Down(b.vk, b.taken)), b.taken);
+    EXPECT_EQ(g_calls, b.calls);
+    EXPECT_EQ(Keyboard().last_key, b.character);
+  }
 }
 
 TEST_F(KeyDispatch, EscapeLeavesNoCharacterToSwallow) {
@@ -359,9 +669,13 @@ TEST_F(KeyDispatch, EscapeLeavesNoCharacterToSwallow) {
   EXPECT_EQ(Keyboard().last_key, 0);
 }
 
-TEST_F(KeyDispatch, AModifierReleasedBySysKeyUpStaysRecorded) {
-  ASSERT_FALSE(Send(Press(kAlt)));
+TEST_F(KeyDispatch, AModifierIsReleasedBySysKeyUpOrForgottenWithTheFocus) {
+  // Alt tapped alone: a system key-down and a system key-up, both the game's.
+  ASSERT_FALSE(Send({kSysKeyDown, kAlt, false}));
+  EXPECT_TRUE(IsModifierDown(kAlt));
   EXPECT_FALSE(Send({kSysKeyUp, kAlt, false}));
+  EXPECT_FALSE(IsModifierDown(kAlt));
+  ASSERT_FALSE(Send(Press(kAlt)));
   EXPECT_TRUE(IsModifierDown(kAlt));
   // Losing the focus forgets it.
   EXPECT_FALSE(DispatchRoutedMessage(RouteMessage(0x0008), 0, 0));
@@ -410,7 +724,7 @@ TEST_F(KeyDispatch, ContextHelpPicksTheFirstModeThatHolds) {
                         kMsgControlShiftTurnsCursor})},
       {Live(), Joined({2, 821, 90, 641, 547, 788})},
       {lot_button, Joined({1, 642})},
-      {Scene{}, ModText(1)},
+      {Scene{}, ModText(kMsgHelpScreens)},
   };
   for (const HelpCase& c : cases) {
     g_scene = c.scene;

@@ -213,10 +213,12 @@ std::string LastCharacter(std::string_view text) {
   return std::string(text.substr(start));
 }
 
-std::string MoneyText(int32_t amount) {
+std::string MoneyText(int32_t amount) { return MoneyText(static_cast<int64_t>(amount)); }
+
+std::string MoneyText(int64_t amount) {
   const bool negative = amount < 0;
-  // In 64 bits the most negative amount has a magnitude too.
-  const auto magnitude = static_cast<uint64_t>(negative ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount));
+  // The magnitude in unsigned 64 bits, so the most negative amount has one too.
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
   std::string digits;
   AppendDecimal(&digits, magnitude);
   const std::string separator = GroupSeparator();

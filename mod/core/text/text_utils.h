@@ -101,6 +101,8 @@ std::string LastCharacter(std::string_view text);
 
 // "$1,234,567" or "-$50", grouped with the UI language's separator.
 std::string MoneyText(int32_t amount);
+// The same for a difference of two amounts, which needs 64 bits.
+std::string MoneyText(int64_t amount);
 // Accents dropped and lower-cased, for comparisons in searches; empty on failure.
 std::string SearchKey(std::string_view text);
 // "Speed - 3x" -> "Speed": a last " - " after the start followed by 1 to 3 bytes is cut.

@@ -135,7 +135,9 @@ void DescribeRoom() {
     const TilePosition beyond = StepInDirection(placed.tile_x, placed.tile_y, d);
     if ((static_cast<uint32_t>(WallMaskAt(level, placed.tile_x, placed.tile_y)) & MaskBit(d)) == 0) continue;
     const int32_t here = RoomOfTile(level, placed.tile_x, placed.tile_y);
-    const int32_t there = RoomOfTile(level, beyond.x, beyond.y);
+    // Past the lot's edge lies no room; the room layer's rows end there.
+    const bool beyond_on_lot = beyond.x >= 0 && beyond.y >= 0 && beyond.x < size && beyond.y < size;
+    const int32_t there = beyond_on_lot ? RoomOfTile(level, beyond.x, beyond.y) : -1;
     int side = 0;
     int32_t leads_to = -1;
     if (here == room && there != room) {

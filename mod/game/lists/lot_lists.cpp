@@ -297,5 +297,6 @@ bool IsProblemObject(const ObjectInfo& thing) {
   if (thing.is_person) return false;
   if (IsObjectBroken(thing.object) || IsObjectDirty(thing.object)) return true;
   if (IsProblemName(ObjectDefinitionName(thing))) return true;
+  // Flies over a thing are a plain balloon, whose line is the words alone.
   return GameModelNeighbours().last_balloon_words(thing.object) == ModText(kMsgFlies);
 }

@@ -20,6 +20,7 @@
 #include "mod/game/objects/object_names.h"
 #include "mod/game/objects/objects.h"
 #include "mod/house/house_services.h"
+#include "mod/house/tools/move_tool.h"
 #include "mod/screens/live/live_controls.h"
 #include "mod/screens/navigation/focus_moves.h"
 #include "mod/screens/travel/travel_screens.h"

@@ -56,18 +56,20 @@ TEST_F(HouseServices, UnbuiltServicesAnswerNeutrallyAndLeaveTheirOutputsAlone) {
   EXPECT_FALSE(QueueBuildCursorStart(w_.NewWindow("ProductButton")));
 }
 
-TEST_F(HouseServices, TheFundsAreTheSimulatorsWhileAHouseholdIsLoaded) {
+TEST_F(HouseServices, TheFundsAreTheSimulatorsWhileAHouseholdIsLoadedAndUnlimitedWithout) {
   struct Case {
     const char* what;
     const char* simulator_class;  // null: no simulator
     uint16_t no_family;
     bool ok;
     int32_t funds;
+    bool unlimited;
   } cases[] = {
-      {"a household", "cSimulator", 0, true, 20000},
-      {"no household", "cSimulator", 1, false, 5},
-      {"another class", "cTSWin", 0, false, 5},
-      {"no simulator", nullptr, 0, false, 5},
+      {"a household", "cSimulator", 0, true, 20000, false},
+      {"no household", "cSimulator", 1, false, 5, true},
+      {"another mode word", "cSimulator", 2, true, 20000, false},
+      {"another class", "cTSWin", 1, false, 5, false},
+      {"no simulator", nullptr, 0, false, 5, false},
   };
   for (const Case& c : cases) {
     uint32_t simulator = 0;
@@ -80,6 +82,7 @@ TEST_F(HouseServices, TheFundsAreTheSimulatorsWhileAHouseholdIsLoaded) {
     int32_t funds = 5;
     EXPECT_EQ(ReadFamilyFunds(funds), c.ok) << c.what;
     EXPECT_EQ(funds, c.funds) << c.what;
+    EXPECT_EQ(IsUnlimitedFunds(), c.unlimited) << c.what;
   }
 }
 

@@ -1,7 +1,7 @@
 // From the game's own calls to the spoken line: the live view of a lot with a
-// household of four, a visitor and a school bus; the game plays a honk and a
-// visitor's tree removes a chair through the hooked functions, and the core's tick
-// speaks. Included by the native test program (the navigator's tick, the fake speech
+// household of four (Ann selected), a visitor and a school bus; the game plays a
+// honk, shows balloons and a visitor's tree removes a chair through the hooked
+// functions, and the core's tick speaks; Control+E asks for Ann's status. Included by the native test program (the navigator's tick, the fake speech
 // writer) and by the Windows one (the core's exports, a speech host in the mod
 // folder, its log), which each give the functions below.
 #pragma once
@@ -13,7 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "fakegame/fake_memory.h"
 #include "mod/core/hooks.h"
+#include "mod/game/lists/lot_captions.h"
 #include "mod/narrator/tests/narrator_scene.h"
 
 namespace end_to_end_cases {
@@ -28,11 +30,19 @@ void TickCore();
 // How often the core has spoken the line by now (everything queued delivered).
 int SpokenCount(const std::string& line);
 void StopCore();
+// A key message offered as the loader offers the game window's messages; true when
+// the core took it.
+bool OfferKey(uint32_t message, uintptr_t virtual_key);
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uintptr_t kControlKey = 0x11;
 
 // The game's own functions behind the detours.
 struct GameCalls {
   int play_event = 0;
   int do_primitive = 0;
+  int set_balloon = 0;
+  uint32_t balloon_list = 0;  // the list whose first record the game's balloon call rewrites
 };
 inline GameCalls& Calls() {
   static GameCalls calls;
@@ -46,14 +56,24 @@ inline int32_t FakeDoPrimitive(uint32_t, uint32_t, uint32_t) {
   ++Calls().do_primitive;
   return 0;
 }
+// Shows a new balloon: the first record's +20 value changes.
+inline int32_t FakeSetBalloon(uint32_t, uint32_t, uint32_t) {
+  ++Calls().set_balloon;
+  int32_t value = 0;
+  ReadFakeMemory(Calls().balloon_list + 20, &value, sizeof value);
+  ++value;
+  WriteFakeMemory(Calls().balloon_list + 20, &value, sizeof value);
+  return 0;
+}
 
 class EndToEnd : public narrator_scene::Scene {
  protected:
   void SetUp() override {
     Scene::SetUp();
-    for (const auto& [id, name] : {std::pair<int32_t, const char*>{3, "Ann"}, {4, "Dee"}, {5, "Eve"}})
-      events_.Sim(id, name);
+    ann_ = events_.Sim(3, "Ann");
+    for (const auto& [id, name] : {std::pair<int32_t, const char*>{4, "Dee"}, {5, "Eve"}}) events_.Sim(id, name);
     sims_.SetHousehold({1, 3, 4, 5});
+    sims_.Select(3);
     cy_ = events_.Sim(2, "Cy");
     bus_ = events_.Thing("School Bus", "School Bus", 0, 0);
     honk_ = events_.NewName("car_schoolbus_honk_1");
@@ -64,6 +84,7 @@ class EndToEnd : public narrator_scene::Scene {
   static void GameBehindTheHooks() {
     MutableHooks().play_event_original = &FakePlayEvent;
     MutableHooks().do_primitive_original = &FakeDoPrimitive;
+    MutableHooks().set_balloon_primitive_original = &FakeSetBalloon;
   }
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) {
@@ -73,7 +94,24 @@ class EndToEnd : public narrator_scene::Scene {
   }
   // The game's sound manager playing the school bus's honk.
   void BusHonks() { PlayEventDetour(0, honk_, static_cast<uint16_t>(IdOf(bus_))); }
+  // A tree of the Sim showing a motive balloon over it (group 3, icon 0: hunger).
+  void ThinksOfFood(uint32_t sim, uint16_t tree, uint8_t kind) {
+    events_.SetBalloons(sim, {{1, 0, 0x2000, 0, 0}});
+    Calls().balloon_list = events_.BalloonList(sim);
+    FakeBalloonOperand operand;
+    operand.group = 3;
+    operand.icon = 0;
+    operand.kind = kind;
+    SetBalloonPrimitiveDetour(sim, events_.NewFrame({tree, IdOf(sim), 0, 0, {}}), events_.NewOperand(operand));
+  }
+  void ControlE() {
+    OfferKey(kKeyDown, kControlKey);
+    EXPECT_TRUE(OfferKey(kKeyDown, 'E'));
+    OfferKey(kKeyUp, 'E');
+    OfferKey(kKeyUp, kControlKey);
+  }
 
+  uint32_t ann_ = 0;
   uint32_t cy_ = 0;
   uint32_t bus_ = 0;
   uint32_t honk_ = 0;
@@ -106,6 +144,41 @@ TEST_F(EndToEnd, WithTheNarratorOffNothingIsSpokenAndTheLineIsKept) {
   EXPECT_EQ(SpokenCount("the school bus is honking"), 0);
   const Lines events = Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "the school bus is honking"), events.end());
+  StopCore();
+}
+
+TEST_F(EndToEnd, AThoughtIsSpokenOnceKeptOverTheSimAndHerStatusOnControlE) {
+  ASSERT_TRUE(StartCore(nullptr));
+  GameBehindTheHooks();
+  Ticks(15);
+  ThinksOfFood(ann_, 0x120, 0);
+  Ticks(1);
+  EXPECT_EQ(Calls().set_balloon, 1) << "the game shows its balloon";
+  EXPECT_EQ(SpokenCount("Ann thinks: hunger"), 1);
+  EXPECT_NE(DescribeObject(ann_).find("thinks: hunger"), std::string::npos) << "her caption in the lot lists";
+
+  Advance(20000);
+  ThinksOfFood(ann_, 0x120, 0);
+  Ticks(1);
+  EXPECT_EQ(SpokenCount("Ann thinks: hunger"), 1) << "the same tree 20 s later";
+  EXPECT_TRUE(LogCapture::Contains(", repeating): Ann thinks: hunger"));
+
+  ControlE();
+  EXPECT_EQ(SpokenCount("Ann, doing nothing; needs fine; mood, neutral"), 1);
+  StopCore();
+}
+
+TEST_F(EndToEnd, AtWarningsOnlyAThoughtIsKeptAndAShoutSpoken) {
+  ASSERT_TRUE(StartCore("1"));
+  GameBehindTheHooks();
+  Ticks(15);
+  ThinksOfFood(ann_, 0x120, 0);
+  ThinksOfFood(cy_, 0x121, 1);
+  Ticks(1);
+  EXPECT_EQ(SpokenCount("Cy shouts: hunger"), 1);
+  EXPECT_EQ(SpokenCount("Ann thinks: hunger"), 0);
+  const Lines events = Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "Ann thinks: hunger"), events.end());
   StopCore();
 }
 

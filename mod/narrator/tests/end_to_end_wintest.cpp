@@ -37,6 +37,8 @@ bool StartCore(const char* narrator) {
 
 void TickCore() { KR_OnTick(); }
 
+bool OfferKey(uint32_t message, uintptr_t virtual_key) { return OfferMessage(message, virtual_key) == 1; }
+
 int SpokenCount(const std::string& line) {
   // A line spoken after everything else: once the host has it, it has the rest.
   const std::string marker = "all said " + std::to_string(++g_run->markers);

@@ -25,6 +25,7 @@
 #include "mod/game/objects/objects.h"
 #include "mod/narrator/narrator_output.h"
 #include "mod/narrator/narrator_tick.h"
+#include "mod/narrator/sim_events.h"
 #include "mod/screens/navigation/navigator.h"
 #include "mod/screens/screen_neighbours.h"
 #include "mod/screens/people/sim_data.h"
@@ -63,6 +64,7 @@ class Scene : public ::testing::Test {
     ResetSettingsCache();
     ResetUiState();
     ClearTripState();
+    ClearSimEventMemory();
   }
 
   // Moves the test clock on.

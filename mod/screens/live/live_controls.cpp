@@ -59,21 +59,17 @@ CameraFollowState g_camera;
 // Some shown control panel of the screen holds a shown child of one of the classes.
 template <size_t N>
 bool ShownPanelHolds(uint32_t screen, const char* const (&classes)[N]) {
-  // Walked in place: the house report on arrival asks this on every tick of a lot.
-  return FirstChildWhere(
-             screen,
-             [](uint32_t panel, const void* wanted) {
-               if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) return false;
-               return FirstChildWhere(
-                          panel,
-                          [](uint32_t child, const void* names) {
-                            for (const char* name : *static_cast<const char* const(*)[N]>(names))
-                              if (IsA(child, name) && WindowVisible(child)) return true;
-                            return false;
-                          },
-                          wanted) != 0;
-             },
-             &classes) != 0;
+  TreeWalk walk;
+  ChildCursor panels = OpenChildren(screen);
+  for (uint32_t panel = NextNewChild(walk, panels); panel != 0; panel = NextNewChild(walk, panels)) {
+    if (!IsA(panel, kControlPanelClass) || !WindowVisible(panel)) continue;
+    ChildCursor children = OpenChildren(panel);
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children)) {
+      for (const char* name : classes)
+        if (IsA(child, name) && WindowVisible(child)) return true;
+    }
+  }
+  return false;
 }
 
 bool IsOneOfButtons(uint32_t window, uint32_t first, uint32_t last) {
@@ -86,15 +82,17 @@ bool IsOneOfButtons(uint32_t window, uint32_t first, uint32_t last) {
 
 }  // namespace
 
-uint32_t FindViewControl(uint32_t window) {
-  for (uint32_t child : WindowChildren(window))
-    if (IsA(child, kViewControlClass)) return child;
-  return 0;
-}
+uint32_t FindViewControl(uint32_t window) { return FirstChildOfClass(window, kViewControlClass, false); }
 
 std::string ViewControlText(uint32_t window) {
   if (!IsA(window, kViewControlClass)) return {};
   return ReadGameStringUtf8(window + kViewControlText);
+}
+
+bool ViewControlRawText(uint32_t window, std::string& out) {
+  if (IsA(window, kViewControlClass)) return ReadGameStringInto(window + kViewControlText, out);
+  out.clear();
+  return false;
 }
 
 uint32_t ViewControlButtonAt(uint32_t view_control, uint32_t offset) {
@@ -146,9 +144,12 @@ bool IsBuildPanelShown(uint32_t screen) {
 
 uint32_t FindPeoplePanel(uint32_t screen) {
   if (!IsA(screen, kLiveViewClass)) return 0;
-  for (uint32_t panel : WindowChildren(screen)) {
+  TreeWalk walk;
+  ChildCursor panels = OpenChildren(screen);
+  for (uint32_t panel = NextNewChild(walk, panels); panel != 0; panel = NextNewChild(walk, panels)) {
     if (!IsA(panel, kControlPanelClass)) continue;
-    for (uint32_t child : WindowChildren(panel))
+    ChildCursor children = OpenChildren(panel);
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children))
       if (IsA(child, kPeopleClass)) return child;
   }
   return 0;

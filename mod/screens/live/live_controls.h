@@ -9,6 +9,9 @@
 
 uint32_t FindViewControl(uint32_t window);
 std::string ViewControlText(uint32_t window);
+// The clock and date text as the game holds it (its code page), into a kept buffer:
+// the per-tick clock watch allocates nothing while it stays the same.
+bool ViewControlRawText(uint32_t window, std::string& out);
 // The cTSWinBtn at that byte offset of a cWinViewControl, else 0.
 uint32_t ViewControlButtonAt(uint32_t view_control, uint32_t offset);
 uint32_t LivePanelButton(uint32_t view_control);

@@ -4,6 +4,7 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/log.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
@@ -56,6 +57,20 @@ constexpr const char* kWalkerClassNames[] = {
 static_assert(std::size(kWalkerClassNames) == 18, "one name per walker class bit");
 
 ClassSet g_walker_classes{kWalkerClassNames, std::size(kWalkerClassNames), {}, 0};
+
+// The screen whose walk last logged the budget: a damaged screen rescanned every
+// quarter second logs once, not every time.
+uint32_t g_budget_logged_screen = 0;
+
+void NoteWalkBudget(uint32_t screen, bool stopped) {
+  if (!stopped) {
+    if (screen != g_budget_logged_screen) g_budget_logged_screen = 0;
+    return;
+  }
+  if (screen == g_budget_logged_screen) return;
+  g_budget_logged_screen = screen;
+  LogLine("window walk: over %u windows, stopped", static_cast<unsigned>(kWalkBudget));
+}
 
 uint32_t WalkerClassesOf(uint32_t window) { return ClassSetBits(g_walker_classes, window); }
 
@@ -317,9 +332,11 @@ bool AddWindowItems(WindowWalk& walk, uint32_t window, bool has_children) {
 
 void WalkWindow(WindowWalk& walk, uint32_t window, int depth) {
   if (depth > kMaxWalkDepth || !Offered(window)) return;
-  const std::vector<uint32_t> children = WindowChildren(window);
-  if (!AddWindowItems(walk, window, !children.empty())) return;
-  for (uint32_t child : children) WalkWindow(walk, child, depth + 1);
+  ChildCursor children = OpenChildren(window);
+  // The first child is read before the rules: an unlabelled button with children is no item.
+  uint32_t child = NextNewChild(walk.tree, children);
+  if (!AddWindowItems(walk, window, child != 0)) return;
+  for (; child != 0; child = NextNewChild(walk.tree, children)) WalkWindow(walk, child, depth + 1);
 }
 
 ScreenModel CollectPieMenuItems(uint32_t pie_menu) {
@@ -379,13 +396,14 @@ ScreenModel CollectWindowItems(uint32_t screen) {
   WindowWalk walk(model);
   walk.items.reserve(256);
   PreassignScreen(walk, screen);
-  for (uint32_t child : WindowChildren(screen)) {
-    if (!Offered(child)) continue;
-    const std::vector<uint32_t> grandchildren = WindowChildren(child);
-    if (!AddWindowItems(walk, child, !grandchildren.empty())) continue;
-    for (uint32_t grandchild : grandchildren) WalkWindow(walk, grandchild, 1);
-  }
+  // The screen itself is met first: a child list leading back to it ends there.
+  EnterWindow(walk.tree, screen);
+  ChildCursor children = OpenChildren(screen);
+  for (uint32_t child = NextNewChild(walk.tree, children); child != 0; child = NextNewChild(walk.tree, children))
+    WalkWindow(walk, child, 0);
+  // The groups' names read their windows' parents: under the same budget.
   model.groups = BuildGroups(std::move(walk.items));
   AddScreenGroups(screen, model.groups);
+  NoteWalkBudget(screen, WalkStopped());
   return model;
 }

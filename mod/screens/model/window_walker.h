@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mod/screens/windows/game_windows.h"
 #include "mod/screens/screen_model.h"
 
 struct Preassignment {
@@ -21,6 +22,7 @@ struct Preassignment {
 struct WindowWalk {
   explicit WindowWalk(ScreenModel& m) : model(m) {}
   ScreenModel& model;
+  TreeWalk tree;  // each window once, and the budget of list nodes
   std::vector<ScreenItem> items;
   std::set<uint32_t> claimed;  // made items by a panel reader: no second item, still descended
   std::map<uint32_t, Preassignment> preassigned;
@@ -33,6 +35,8 @@ struct WindowWalk {
 // The deepest level offered: the screen's children are level 0.
 constexpr int kMaxWalkDepth = 24;
 
+// Past the walk budget the screen is built from what was collected, and the first
+// such walk of a screen logs it.
 ScreenModel CollectWindowItems(uint32_t screen);
 ScreenModel CollectPieMenuItems(uint32_t pie_menu);
 ScreenModel CollectTextEditScreen(uint32_t text_edit);

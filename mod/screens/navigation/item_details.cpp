@@ -211,6 +211,8 @@ std::string MapLine(uint32_t travel_screen) {
   ScreenNeighbours& n = Neighbours();
   const uint32_t mask = n.travel_filter_mask(travel_screen);
   std::vector<std::string> names;
+  TreeWalk walk;
+  EnterWindow(walk, travel_screen);
   std::vector<uint32_t> stack{travel_screen};
   size_t visited = 0;
   while (!stack.empty() && visited < kMapWalkLimit) {
@@ -228,7 +230,9 @@ std::string MapLine(uint32_t travel_screen) {
       }
       continue;
     }
-    for (uint32_t child : WindowChildren(window)) stack.push_back(child);
+    ChildCursor children = OpenChildren(window);
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children))
+      stack.push_back(child);
   }
   if (mask == 0 || names.empty()) return ModText(kMsgNoPlaceKindMap);
   std::string joined;

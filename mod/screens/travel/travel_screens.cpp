@@ -47,12 +47,16 @@ bool IsLabelledTab(uint32_t window) {
 // The first window, depth first from the screen, with at least four labelled
 // buttons among its children; 0 when none within the bound.
 uint32_t FindTabRow(uint32_t screen) {
+  TreeWalk walk;
+  EnterWindow(walk, screen);
   std::vector<uint32_t> stack{screen};
   for (int examined = 0; examined < kTabSearchWindows && !stack.empty(); ++examined) {
     const uint32_t window = stack.back();
     stack.pop_back();
     int labelled = 0;
-    for (uint32_t child : WindowChildren(window)) {
+    ChildCursor children = OpenChildren(window);
+    // A window met before (a list looping back) is neither pushed nor counted again.
+    for (uint32_t child = NextNewChild(walk, children); child != 0; child = NextNewChild(walk, children)) {
       if (IsA(child, kLotButtonClass)) continue;
       stack.push_back(child);
       if (IsA(child, kButtonClass) && !WindowText(child).empty()) ++labelled;
@@ -159,10 +163,11 @@ const TravelScreenRow* FindTravelScreenRow(uint32_t window) {
 bool IsStudiotown(uint32_t window) { return IsA(window, TravelScreenTable[0].class_name); }
 
 uint32_t TravelScreenOf(uint32_t window) {
+  ParentClimb climb;
   for (int seen = 0; seen < kTravelClimbWindows && window != 0; ++seen) {
     if (FindTravelScreenRow(window) != nullptr) return window;
     if (IsA(window, kNeighborhoodClass)) return ReadByteOr(window + kNeighborhoodNotTravel, 0) != 0 ? 0 : window;
-    window = WindowParent(window);
+    window = ClimbToParent(climb, window);
   }
   return 0;
 }

@@ -73,9 +73,10 @@ bool MagicBookShowsRecipes(uint32_t window) {
 }
 
 uint32_t EnclosingMagicBook(uint32_t window) {
+  ParentClimb climb;
   for (int level = 0; level < kMagicBookLevels && window != 0; ++level) {
     if (IsMagicBook(window)) return window;
-    window = WindowParent(window);
+    window = ClimbToParent(climb, window);
   }
   return 0;
 }

@@ -171,45 +171,148 @@ GameRect WindowRect(uint32_t window) {
 
 namespace {
 
-// Visits the window's children in list order until visit returns true; answers that
-// child, or 0. At most count windows, and a looping list of empty nodes ends too.
-template <typename Visit>
-uint32_t VisitChildren(uint32_t window, Visit visit) {
-  const uint32_t sentinel = ReadPointerOr(window + kWindowChildSentinel, 0);
-  const uint32_t count = static_cast<uint32_t>(ReadIntOr(window + kWindowChildCount, 0));
-  if (sentinel == 0 || count < 1 || count > kMaxChildren) return 0;
-  uint32_t node = ReadPointerOr(sentinel + kNodeNext, 0);
-  uint32_t children = 0;
-  for (uint32_t nodes = 0; node != 0 && node != sentinel && children < count && nodes < kMaxChildren; ++nodes) {
-    uint32_t child = 0;
-    if (SafeRead(node + kNodeWindow, &child, sizeof child) && child != 0) {
-      ++children;
-      if (visit(child)) return child;
+// Twice the budget and a power of two, so a probe stays short.
+constexpr uint32_t kVisitSlotBits = 12;
+constexpr uint32_t kVisitSlots = 1u << kVisitSlotBits;
+static_assert(kVisitSlots >= 2 * (kWalkBudget + 1), "a walk's windows fill at most half the set");
+constexpr int kVisitSets = 4;
+
+// A slot is taken when its mark is the set's current one: a new walk takes a new
+// mark instead of emptying the slots.
+struct VisitSet {
+  uint32_t windows[kVisitSlots];
+  uint32_t marks[kVisitSlots];
+  uint32_t mark = 0;
+  uint32_t used = 0;
+};
+
+struct Walks {
+  VisitSet sets[kVisitSets] = {};
+  int open = 0;            // walks under way
+  uint32_t nodes = 0;      // list nodes read since the outermost walk began
+  bool stopped = false;    // the budget refused one
+  bool nesting_logged = false;
+};
+Walks g_walks;
+
+// Steps the cursor to its next node; the node's window (0 for none) goes to child.
+// False at the end of the list or of the budget, or where it loops when asked.
+bool StepNode(ChildCursor& c, uint32_t& child, bool stop_at_loop) {
+  if (c.node == 0 || c.node == c.sentinel || c.children >= c.count || c.nodes >= kMaxChildren) return false;
+  if (stop_at_loop) {
+    if (c.node == c.loop_mark) return false;
+    if (c.mark_age == c.mark_span) {
+      c.loop_mark = c.node;
+      c.mark_span *= 2;
+      c.mark_age = 0;
     }
-    node = ReadPointerOr(node + kNodeNext, 0);
+    ++c.mark_age;
   }
-  return 0;
+  if (g_walks.open > 0) {
+    if (g_walks.nodes >= kWalkBudget) {
+      g_walks.stopped = true;
+      return false;
+    }
+    ++g_walks.nodes;
+  }
+  ++c.nodes;
+  child = 0;
+  if (!SafeRead(c.node + kNodeWindow, &child, sizeof child)) child = 0;
+  if (child != 0) ++c.children;
+  c.node = ReadPointerOr(c.node + kNodeNext, 0);
+  return true;
 }
 
 }  // namespace
 
+TreeWalk::TreeWalk() {
+  if (g_walks.open == 0) {
+    g_walks.nodes = 0;
+    g_walks.stopped = false;
+  }
+  if (g_walks.open < kVisitSets) {
+    set = g_walks.open;
+    VisitSet& s = g_walks.sets[set];
+    if (++s.mark == 0) {
+      // Once in four billion walks the marks wrap: old marks must not read as taken.
+      for (uint32_t& m : s.marks) m = 0;
+      s.mark = 1;
+    }
+    s.used = 0;
+  } else if (!g_walks.nesting_logged) {
+    g_walks.nesting_logged = true;
+    LogLine("window walk: walks nested %d deep, the innermost without a visited set", g_walks.open + 1);
+  }
+  ++g_walks.open;
+}
+
+TreeWalk::~TreeWalk() { --g_walks.open; }
+
+bool EnterWindow(TreeWalk& walk, uint32_t window) {
+  if (window == 0) return false;
+  if (walk.set < 0) return true;
+  VisitSet& s = g_walks.sets[walk.set];
+  uint32_t slot = (window * 0x9E3779B1u) >> (32 - kVisitSlotBits);
+  while (s.marks[slot] == s.mark) {
+    if (s.windows[slot] == window) return false;
+    slot = (slot + 1) & (kVisitSlots - 1);
+  }
+  // Only a walk that enters windows it never read from a list can fill the set.
+  if (s.used >= kVisitSlots / 2) return false;
+  s.marks[slot] = s.mark;
+  s.windows[slot] = window;
+  ++s.used;
+  return true;
+}
+
+bool WalkStopped() { return g_walks.stopped; }
+
+ChildCursor OpenChildren(uint32_t window) {
+  ChildCursor c;
+  c.sentinel = ReadPointerOr(window + kWindowChildSentinel, 0);
+  c.count = static_cast<uint32_t>(ReadIntOr(window + kWindowChildCount, 0));
+  if (c.sentinel == 0 || c.count < 1 || c.count > kMaxChildren) return ChildCursor{};
+  c.node = ReadPointerOr(c.sentinel + kNodeNext, 0);
+  return c;
+}
+
+uint32_t NextChild(ChildCursor& cursor) {
+  // A looping list of empty nodes ends too: nodes are bounded as well as children.
+  for (uint32_t child = 0; StepNode(cursor, child, false);)
+    if (child != 0) return child;
+  return 0;
+}
+
+uint32_t NextNewChild(TreeWalk& walk, ChildCursor& cursor) {
+  for (uint32_t child = 0; StepNode(cursor, child, true);)
+    if (EnterWindow(walk, child)) return child;
+  return 0;
+}
+
+uint32_t ClimbToParent(ParentClimb& climb, uint32_t window) {
+  if (climb.count == 0) climb.seen[climb.count++] = window;
+  if (climb.count > kMaxParentSteps) return 0;
+  const uint32_t parent = WindowParent(window);
+  if (parent == 0) return 0;
+  for (int i = 0; i < climb.count; ++i)
+    if (climb.seen[i] == parent) return 0;
+  climb.seen[climb.count++] = parent;
+  return parent;
+}
+
 std::vector<uint32_t> WindowChildren(uint32_t window) {
   std::vector<uint32_t> children;
-  VisitChildren(window, [&children](uint32_t child) {
-    children.push_back(child);
-    return false;
-  });
+  ChildCursor cursor = OpenChildren(window);
+  for (uint32_t child = NextChild(cursor); child != 0; child = NextChild(cursor)) children.push_back(child);
   return children;
 }
 
 uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only) {
-  return VisitChildren(window, [game_class, shown_only](uint32_t child) {
-    return IsA(child, game_class) && (!shown_only || WindowVisible(child));
-  });
-}
-
-uint32_t FirstChildWhere(uint32_t window, bool (*test)(uint32_t child, const void* context), const void* context) {
-  return VisitChildren(window, [test, context](uint32_t child) { return test(child, context); });
+  TreeWalk walk;
+  ChildCursor cursor = OpenChildren(window);
+  for (uint32_t child = NextNewChild(walk, cursor); child != 0; child = NextNewChild(walk, cursor))
+    if (IsA(child, game_class) && (!shown_only || WindowVisible(child))) return child;
+  return 0;
 }
 
 uint32_t WindowParent(uint32_t window) { return ReadPointerOr(window + kWindowParent, 0); }
@@ -331,8 +434,9 @@ uint32_t TopWindow() {
   const uint32_t active = manager == 0 ? 0 : ReadPointerOr(manager + kManagerActive, 0);
   if (active == 0 || !IsA(active, kWindowClass)) return root;
   uint32_t window = active;
+  ParentClimb climb;
   for (int step = 0; step < kMaxClimb; ++step) {
-    const uint32_t parent = WindowParent(window);
+    const uint32_t parent = ClimbToParent(climb, window);
     if (parent == 0 || parent == root || !IsA(parent, kWindowClass)) break;
     window = parent;
   }

@@ -54,9 +54,58 @@ std::vector<uint32_t> WindowChildren(uint32_t window);
 // The first child of the class (shown ones only when asked), 0 for none; walks the
 // list in place, so the per-tick watchers allocate nothing.
 uint32_t FirstChildOfClass(uint32_t window, const char* game_class, bool shown_only);
-// The first child that test accepts, 0 for none; walks in place like FirstChildOfClass.
-uint32_t FirstChildWhere(uint32_t window, bool (*test)(uint32_t child, const void* context), const void* context);
 uint32_t WindowParent(uint32_t window);
+
+// Walks of the window tree. Each list is bounded, but a damaged tree loops (a list
+// back into itself, a window below its own descendant) and walks multiply their
+// lists' bounds, so a walk that descends through children enters each window once,
+// and while walks are under way at most kWalkBudget list nodes are read in all
+// (those the readers they call read included); past that every list reads as ended.
+constexpr uint32_t kWalkBudget = 2000;
+constexpr int kMaxParentSteps = 64;
+
+// One walk. Its visited set comes from a small pool of sets that are reused, never
+// freed; a walk nested deeper than the pool goes without one (the budget still holds).
+struct TreeWalk {
+  TreeWalk();
+  ~TreeWalk();
+  TreeWalk(const TreeWalk&) = delete;
+  TreeWalk& operator=(const TreeWalk&) = delete;
+  int set = -1;
+};
+// True the first time the walk meets the window; false for 0 and a window met before.
+bool EnterWindow(TreeWalk& walk, uint32_t window);
+// The budget refused a list node since the outermost walk under way (or the last one) began.
+bool WalkStopped();
+
+// A child list read one node at a time, within the list's own bounds and the budget
+// of the walks under way.
+struct ChildCursor {
+  uint32_t sentinel = 0;
+  uint32_t node = 0;
+  uint32_t count = 0;     // the children the list claims to hold
+  uint32_t children = 0;  // given so far
+  uint32_t nodes = 0;     // stepped so far
+  // A node kept at doubling distances: a walk meeting it again knows the list loops.
+  uint32_t loop_mark = 0;
+  uint32_t mark_age = 0;
+  uint32_t mark_span = 1;
+};
+ChildCursor OpenChildren(uint32_t window);
+// The next child window in list order, 0 at the end.
+uint32_t NextChild(ChildCursor& cursor);
+// The next child that the walk has not met before (and now has), 0 at the end; a
+// walk's list ends where its nodes come round again.
+uint32_t NextNewChild(TreeWalk& walk, ChildCursor& cursor);
+
+// A climb through parents: each window once, at most kMaxParentSteps steps.
+struct ParentClimb {
+  uint32_t seen[kMaxParentSteps + 1] = {};
+  int count = 0;
+};
+// The window's parent when the climb may go on to it; 0 when the parent is 0, was
+// met before on this climb, or the climb has made its steps.
+uint32_t ClimbToParent(ParentClimb& climb, uint32_t window);
 std::string WindowName(uint32_t window);
 std::string WindowText(uint32_t window);
 bool WindowVisible(uint32_t window);

@@ -162,9 +162,13 @@ TEST_F(GameImageReads, GameStringsFollowTheValidityRules) {
       {"embedded zero kept", {3, 31, "", zeros}, std::string("a\0b", 3)},
       {"null pointer", {16, 31, "", 0}, ""},
   };
+  std::string kept = "what the last read left";
   for (const Case& c : cases) {
     const uint32_t record = game_.NewStringRecord(c.layout);
     EXPECT_EQ(ReadGameString(record), c.expected) << c.name;
+    // The same into a buffer kept from read to read: replaced, or emptied.
+    EXPECT_EQ(ReadGameStringInto(record, kept), !c.expected.empty()) << c.name;
+    EXPECT_EQ(kept, c.expected) << c.name;
   }
   EXPECT_EQ(ReadGameString(game_.NewGameString("Goth")), "Goth");
   EXPECT_EQ(ReadGameString(game_.NewGameString(std::string(300, 'g'))), std::string(300, 'g'));
@@ -177,8 +181,12 @@ TEST_F(GameImageReads, UnreadableStringPartsGiveTheEmptyString) {
   const uint32_t record = game_.NewStringRecord({5000, 5000, "", text});
   ASSERT_EQ(ReadGameString(record).size(), 5000u);
   // The last page of the text goes away: the copy faults part-way.
+  std::string kept;
+  ASSERT_TRUE(ReadGameStringInto(record, kept));
   game_.Protect((text + 4999) & ~0xFFFu, 0x1000, PageAccess::kNone);
   EXPECT_EQ(ReadGameString(record), "");
+  EXPECT_FALSE(ReadGameStringInto(record, kept));
+  EXPECT_EQ(kept, "");
   game_.Protect(record & ~0xFFFu, 0x1000, PageAccess::kNone);
   EXPECT_EQ(ReadGameString(record), "");
 }

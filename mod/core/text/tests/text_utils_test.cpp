@@ -168,6 +168,12 @@ TEST_F(TextTest, MoneyIsGroupedInTheLanguagesWay) {
     if (c.language != 0) SetLanguage(c.language, "test");
     EXPECT_EQ(MoneyText(c.amount), c.expected) << c.language << " " << c.amount;
   }
+  // Differences of two amounts reach beyond 32 bits.
+  ResetLanguageState();
+  const int64_t widest = static_cast<int64_t>(INT_MAX) - INT_MIN;
+  EXPECT_EQ(MoneyText(widest), "$4,294,967,295");
+  EXPECT_EQ(MoneyText(-widest), "-$4,294,967,295");
+  EXPECT_EQ(MoneyText(INT64_MIN), "-$9,223,372,036,854,775,808");
 }
 
 TEST(DropShortDashSuffix, CutsOnlyAShortTail) {

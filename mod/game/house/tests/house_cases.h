@@ -83,9 +83,13 @@ TEST_F(TypeTable, GuidsAreLookedUpFromACacheRebuiltWhenTheCountChanges) {
 
 TEST_F(TypeTable, AHugeCountWalksNothingAndACycleStopsAtCountPlusOne) {
   house_.AddType(0x100, 0xD100);
-  house_.SetTypeCount(kMaxGameTypeNodes);
+  house_.SetTypeCount(100000);
   EXPECT_EQ(ObjectTypeByGuid(0x100), 0u);
   EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{"house files: 0 object types known"});
+  // One below the cap is walked.
+  house_.SetTypeCount(99999);
+  EXPECT_EQ(ObjectTypeByGuid(0x100), 0xD100u);
+  EXPECT_EQ(LogCapture::Snapshot().back(), "house files: 1 object types known");
   // A list that never comes back to its head: count + 1 nodes, so the answer is there.
   house_.AddType(0x200, 0xD200);
   house_.AddType(0x300, 0xD300);
@@ -433,10 +437,21 @@ TEST_F(RoomTest, TheGardenHasItsShortLineADoorsLineAndNoWindowsLine) {
   Sim(10, 10);
   Portal(true, 5, 3, 6);  // the front door on the hall's tile, facing into the hall
   Wall(5, 3, 0x04);
+  // A gate in the east fence on the lot's last column: beyond it is no tile of the lot,
+  // although the next row's first tile lies just past the end of its row.
+  Portal(true, 15, 6, 0);
+  Wall(15, 6, 0x08);
+  // One in the south fence on the last row, where the word past the ground floor's
+  // row pointers happens to point at a row of garden.
+  Portal(true, 9, 15, 6);
+  Wall(9, 15, 0x04);
+  lot_.PointPastLastRow(lot_.WorldTable(44, 2), 15);
   DescribeRoom();
-  const std::vector<std::string> expected = {F(kMsgTiles5, T(kMsgOutside), 256 - 32),
-                                             F(kMsgDoors, F(kMsgWall, T(kMsgNorth2), HallName())),
-                                             T(kMsgNothingYet)};
+  const std::vector<std::string> expected = {
+      F(kMsgTiles5, T(kMsgOutside), 256 - 32),
+      F(kMsgDoors, JoinItems({F(kMsgWall, T(kMsgNorth2), HallName()), F(kMsgWall, T(kMsgEast2), T(kMsgOutside)),
+                              F(kMsgWall, T(kMsgSouth2), T(kMsgOutside))})),
+      T(kMsgNothingYet)};
   EXPECT_EQ(Details(), expected);
   EXPECT_EQ(SpokenTexts(), std::vector<std::string>{Head(expected, 2)});
 }

@@ -84,20 +84,25 @@ TEST_F(HouseFiles, FieldValuesReadBySelectorAndSign) {
   FieldStream empty = MakeFieldStream(ones, 1, 1);
   EXPECT_TRUE(FieldStreamAtEnd(empty));
   EXPECT_EQ(ReadFieldValue(empty, kLongFieldWidths), 0);
-  // Every width of both tables round-trips through the writer at its limits.
-  for (const int(*widths)[4] : {&kShortFieldWidths, &kLongFieldWidths}) {
+  // Every width of both tables, written at its limits with the writer's own
+  // widths, reads back through the reader's.
+  struct Table {
+    const int (*written)[4];
+    const int (*read)[4];
+  } tables[] = {{&kShortWidths, &kShortFieldWidths}, {&kLongWidths, &kLongFieldWidths}};
+  for (const Table& t : tables) {
     BitWriter writer;
     std::vector<int32_t> values;
     for (int s = 0; s < 4; ++s) {
-      const int w = (*widths)[s];
+      const int w = (*t.written)[s];
       const int32_t top = w >= 32 ? INT32_MAX : static_cast<int32_t>((int64_t{1} << (w - 1)) - 1);
       const int32_t bottom = w >= 32 ? INT32_MIN : static_cast<int32_t>(-(int64_t{1} << (w - 1)));
       values.insert(values.end(), {top, bottom});
     }
-    for (int32_t v : values) writer.Value(v, *widths);
+    for (int32_t v : values) writer.Value(v, *t.written);
     const std::vector<uint8_t> bytes = writer.Bytes();
     FieldStream s = MakeFieldStream(bytes.data(), 0, bytes.size());
-    for (int32_t v : values) EXPECT_EQ(ReadFieldValue(s, *widths), v);
+    for (int32_t v : values) EXPECT_EQ(ReadFieldValue(s, *t.read), v);
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(TypeTable, TheWalkIsBoundedByTheCount) {
     uint64_t most_reads;
   } cases[] = {
       // The root, the table, the count, the head and its link; then three reads a node.
-      {kMaxGameTypeNodes, 5},
+      {100000, 5},
       {2, 5 + 3 * 3},
       {1000, 5 + 1001 * 3},
   };

@@ -289,11 +289,17 @@ TEST_F(LotCaptionsOnTheLot, ReachIsComputedOncePerThreeSecondsAndLot) {
   SetClockForTests(1000);
   EXPECT_FALSE(ObjectReachable(IdOf(sofa_)));
   EXPECT_EQ(g_script.reach_calls, 2);  // floors 1 and 2
+  // The sofa becomes reachable: the cache still says otherwise until it runs out.
+  g_script.unreachable = {IdOf(table_)};
   SetClockForTests(4000);
+  EXPECT_FALSE(ObjectReachable(IdOf(sofa_)));
+  EXPECT_NE(DescribeObject(sofa_).find(T(kMsgNoSimCanReach)), std::string::npos);
   EXPECT_TRUE(ObjectReachable(IdOf(table_)));
   EXPECT_EQ(g_script.reach_calls, 2);
   SetClockForTests(4001);
-  ObjectReachable(IdOf(table_));
+  EXPECT_TRUE(ObjectReachable(IdOf(sofa_)));
+  EXPECT_EQ(DescribeObject(sofa_).find(T(kMsgNoSimCanReach)), std::string::npos);
+  EXPECT_FALSE(ObjectReachable(IdOf(table_)));
   EXPECT_EQ(g_script.reach_calls, 4);
   objects_.ReplaceModule();
   ObjectReachable(IdOf(table_));
@@ -508,7 +514,7 @@ class LotMenus : public LotTest {
 };
 
 TEST_F(LotMenus, InteractionSummaries) {
-  Sim("Kid", 6, 2, true, 10);
+  const uint32_t kid = Sim("Kid", 6, 2, true, 10);
   // 0x10: not for children.
   const ObjectInfo adult_only = WithInteractions({{0x10, 0}, {0x10, 1}, {0x10, 0}}, {"Sit", "Nap"});
   const std::string expected = T(kMsgNoInteractions) + ". " + F(kMsgOnlyAdults, "Sit, Nap");
@@ -523,6 +529,13 @@ TEST_F(LotMenus, InteractionSummaries) {
   const ObjectInfo mixed = WithInteractions({{0, 0}, {0x10, 1}}, {"Look", "Nap"});
   EXPECT_EQ(ListObjectInteractions(mixed), T(kMsgNoInteractions) + ". " + F(kMsgOnlyAdults, "Nap") + ". " +
                                                F(kMsgNotAvailableRightNow, "Look"));
+
+  // Grown up, the same Sim is refused what only children may do, and may nap.
+  objects_.SetAge(kid, 30);
+  // 0x40: not for adults.
+  const ObjectInfo child_only = WithInteractions({{0x40, 0}, {0x10, 1}}, {"Play", "Nap"});
+  EXPECT_EQ(ListObjectInteractions(child_only), T(kMsgNoInteractions) + ". " + F(kMsgOnlyChildren, "Play") + ". " +
+                                                    F(kMsgNotAvailableRightNow, "Nap"));
 }
 
 TEST_F(LotMenus, NoSelectedSimOrNoTable) {

@@ -571,11 +571,15 @@ TEST_F(Rooms, ReadRoomInfoFailures) {
     EXPECT_EQ(lot.room_calls(), calls) << row;
   }
   OpenGates();
+  // Without a room manager the game's Find is never called on a null object.
+  const int calls = lot.room_calls();
   const uint32_t holder = game_.ReadU32(FakeGameRoot(game_));
   game_.WriteU32(holder + 36, 0);
   EXPECT_FALSE(ReadRoomInfo(5, &info));
+  EXPECT_EQ(lot.room_calls(), calls);
   game_.SetGlobal(0xA67044, 0);
   EXPECT_FALSE(ReadRoomInfo(5, &info));
+  EXPECT_EQ(lot.room_calls(), calls);
 }
 
 }  // namespace model_cases

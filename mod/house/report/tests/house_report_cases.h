@@ -316,6 +316,16 @@ class LiveLot : public ::testing::Test {
     objects_.SetNeighborId(person, neighbor_id);
     return person;
   }
+  uint32_t Portal(const std::string& name, int32_t x, int32_t y, int32_t level) {
+    FakeObjectSpec spec;
+    spec.kind = FakeObjectKind::kPortal;
+    spec.definition = objects_.Definition({name, 0, {{9, 8}}});
+    spec.x = x * 16 + 8;
+    spec.y = y * 16 + 8;
+    spec.level = level;
+    spec.data = {{8, 0x10}};
+    return objects_.Add(spec);
+  }
   // The live view; the build panel's cWinArch is returned, shown or not.
   uint32_t LiveView(bool panel_shown) {
     screen_ = w_.NewWindow("cDDDSimsView", w_.root());
@@ -325,8 +335,11 @@ class LiveLot : public ::testing::Test {
     return arch_;
   }
   // A furnished house: a lit bedroom (liked), a dark bathroom, and upstairs a study
-  // with 3 floored tiles; a household of three.
-  void FurnishedHouse() {
+  // with 3 floored tiles that the stairs reach; the lot's entrance; a household of
+  // three.
+  void FurnishedHouse(bool stairs = true) {
+    Portal("Portal - Pedestrian", 8, 15, 1);
+    if (stairs) Portal("Stairs - Oak", 3, 3, 2);
     FakeRoom bedroom;
     bedroom.area = 18;
     bedroom.window_light = 40;
@@ -388,6 +401,15 @@ TEST_F(LiveLot, TheReportReadsRoomsScoresRatingsAndTheHousehold) {
   EXPECT_EQ(SpokenTexts(), Lines{kFurnishedSpoken});
   EXPECT_TRUE(
       LogCapture::Has("house: room 3 (4 tiles): window light 0, object light 0, lamps 0, dirt 0, impact 10, good 0"));
+}
+
+TEST_F(LiveLot, AStudyUpstairsWithoutStairsHasNoWayIn) {
+  FurnishedHouse(false);
+  LiveView(true);
+  HouseReport();
+  Lines expected = kFurnishedLines;
+  expected.insert(expected.begin() + 6, "no way in: study, 3 tiles");
+  EXPECT_EQ(Details(), expected);
 }
 
 TEST_F(LiveLot, TheShapeCountsFlooredTilesUpstairsAndLeavesOutUnreadableRooms) {

@@ -211,6 +211,54 @@ TEST_F(Walker, TheWalkOffersWindowsDownTo25LevelsBelowTheScreen) {
   EXPECT_EQ(Lines(model.groups[0].items), "  level25 kind 0 \"deep\" index 0 group -\n");
 }
 
+TEST_F(Walker, AWindowMetAgainInOneWalkIsNotEnteredAgain) {
+  // A list looping back to its first node, a child leading back to the screen and
+  // one leading to the root: each window makes its items once.
+  const uint32_t screen = Screen("cTSWin");
+  const uint32_t panel = Named(Win("cTSWin", screen), "panel");
+  Named(Win("cTSWinBtn", panel, "One"), "one");
+  Named(Win("cTSWinBtn", panel, "Two"), "two");
+  w_.AddChild(panel, screen);
+  w_.AddChild(panel, w_.root());
+  w_.SetParent(screen, w_.root());
+  w_.SetParent(w_.root(), 0);
+  w_.LoopChildList(panel, 0);
+  w_.SetChildCount(panel, 12);
+  Named(Win("cTSWinBtn", screen, "After"), "after");
+  const ScreenModel model = CollectWindowItems(screen);
+  std::string lines;
+  for (const ScreenGroup& g : model.groups) lines += Lines(g.items);
+  EXPECT_EQ(lines,
+            "  one kind 0 \"One\" index 0 group -\n"
+            "  two kind 0 \"Two\" index 0 group -\n"
+            "  after kind 0 \"After\" index 0 group -\n");
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
+}
+
+TEST_F(Walker, PastTheBudgetTheScreenKeepsWhatWasCollectedAndLogsOncePerScreen) {
+  const uint32_t wide = Screen("cTSWin");
+  for (int i = 0; i < 2100; ++i) Win("cTSWinBtn", wide, ("b" + std::to_string(i)).c_str());
+  const uint32_t other = Screen("cTSWin");
+  Win("cTSWinBtn", other, "OK");
+  const auto items_of = [](const ScreenModel& model) {
+    std::vector<std::string> labels;
+    for (const ScreenGroup& g : model.groups)
+      for (const ScreenItem& i : g.items) labels.push_back(i.label);
+    return labels;
+  };
+  const std::string over = "window walk: over 2000 windows, stopped";
+  const std::vector<std::string> labels = items_of(CollectWindowItems(wide));
+  ASSERT_EQ(labels.size(), 2000u);
+  EXPECT_EQ(labels.front(), "b0");
+  EXPECT_EQ(labels.back(), "b1999");
+  EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{over});
+  CollectWindowItems(wide);
+  EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{over}) << "once while the screen stays";
+  EXPECT_EQ(items_of(CollectWindowItems(other)), std::vector<std::string>{"OK"});
+  CollectWindowItems(wide);
+  EXPECT_EQ(LogCapture::Snapshot(), (std::vector<std::string>{over, over})) << "again when it comes back";
+}
+
 TEST_F(Walker, AHiddenWindowAndItsSubtreeAreSkipped) {
   const uint32_t dialog = Win("cTSWin", w_.root());
   const uint32_t hidden = Win("cTSWin", dialog, "hidden");

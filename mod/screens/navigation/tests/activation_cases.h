@@ -499,4 +499,60 @@ TEST_F(KeysEndToEnd, DownMovesEnterPressesAndAltWithALetterFindsTheGroup) {
   EXPECT_EQ(spoken[0].rfind("Save changes?, 3 items", 0), 0u) << spoken[0];
 }
 
+// The windows changed since the model was last read: each handler reads them again
+// before it acts, so the key works on what the game shows now.
+TEST_F(KeysEndToEnd, AKeyAfterTheWindowsChangedActsOnWhatTheGameShowsNow) {
+  w_.InstallSliderSetValue();
+  w_.CheckRows();
+  struct Case {
+    const char* name;
+    uint32_t vk;
+    bool slider;             // the new screen's first item is a slider at 5 of 10
+    std::string last_line;   // the handler's own line, after the screen's
+    bool presses_first = false;
+  } cases[] = {
+      {"Right raises the slider", 0x27, true, "6 of 10"},
+      {"Left lowers the slider", 0x25, true, "4 of 10"},
+      {"Down moves on", 0x28, false, "Drop, button"},
+      {"End goes to the last item", 0x23, false, "Undo, button"},
+      {"Home goes to the first item", 0x24, false, "Keep, button"},
+      {"Enter presses the first button", 0x0D, false, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowAndSettle(MakeDialog().dialog);
+    // The next screen is up and the tick has seen it; the key comes before it settles.
+    const uint32_t next = w_.NewWindow("cTSWinDlg", w_.root());
+    if (c.slider) w_.SetRect(w_.NewSlider(next, 0, 10, 5), {10, 10, 200, 30});
+    const uint32_t keep = Win("cTSWinBtn", next, "Keep", {10, 200, 60, 220});
+    Win("cTSWinBtn", next, "Drop", {70, 200, 120, 220});
+    Win("cTSWinBtn", next, "Undo", {130, 200, 180, 220});
+    w_.SetActive(next);
+    Tick(30);
+    ASSERT_TRUE(Navigator().change_pending);
+    ClearSpoken();
+    w_.ClearPresses();
+    EXPECT_TRUE(Route(kWmKeyDown, c.vk));
+    EXPECT_FALSE(Navigator().change_pending);
+    const std::vector<std::string> spoken = SpokenTexts();
+    ASSERT_FALSE(spoken.empty());
+    if (!c.last_line.empty()) {
+      EXPECT_EQ(spoken.back(), c.last_line);
+    }
+    EXPECT_EQ(Presses(keep).empty(), !c.presses_first);
+    Route(kWmKeyUp, c.vk);
+  }
+
+  // Within one screen: a label the game changed is read again by R.
+  const SaveDialog d = MakeDialog();
+  ShowAndSettle(d.dialog);
+  ASSERT_TRUE(FocusOn(d.no));
+  w_.SetText(d.no, "Not now");
+  EXPECT_TRUE(Route(kWmKeyDown, 'R'));
+  EXPECT_TRUE(Route(kWmChar, 'r'));
+  const std::vector<std::string> spoken = SpokenTexts();
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_NE(spoken[0].find("Not now, button"), std::string::npos) << spoken[0];
+}
+
 }  // namespace act_cases

@@ -407,6 +407,21 @@ TEST_F(EchoKeys, ACaretKeyInAFieldTheNavigatorHasNotFocusedIsLeftSilent) {
   EXPECT_EQ(fields_.Caret(second), 0);
 }
 
+TEST_F(EchoKeys, WhatIsTypedAsANameScreenOpensReachesItsField) {
+  const uint32_t dialog = w_.NewWindow("cTSWin", w_.root());
+  Win("cTSWinBtn", dialog, "Name a Sim", {10, 10, 100, 30});
+  ShowAndSettle(dialog);
+  const NameScreen s = MakeNameScreen();
+  w_.SetActive(s.screen);
+  Tick(30);  // seen, not settled: the game is still building it
+  ASSERT_TRUE(Navigator().change_pending);
+  Key('R', 'r');
+  Key(0x20, ' ');
+  Key('O', 'o');
+  EXPECT_EQ(fields_.Text(s.field), "r o") << "not a repeat of the focus, nor a press";
+  EXPECT_TRUE(w_.presses().empty());
+}
+
 // ---- the magic book through the walker, the describer and the press follow-up ----
 
 class MagicBook : public FieldTest {

@@ -270,6 +270,22 @@ TEST_F(FilterTabs, TheRowSearchCountsLabelledButtonsButNeverLotButtons) {
   EXPECT_EQ(TabWindows(LotButtonsLeftToRight(screen)), (std::vector<uint32_t>{tabs[3], tabs[2], tabs[1], tabs[0]}));
 }
 
+TEST_F(FilterTabs, TheRowSearchCountsEachButtonOfALoopingListOnce) {
+  // Three labelled tabs read over and over are three, and a child leading back to
+  // the screen is not searched again: the row looked at after them is found.
+  const uint32_t screen = w_.NewWindow("cWinNeighborhoodUL", w_.root());
+  const uint32_t row = t_.NewNest(screen, 2);
+  std::vector<uint32_t> tabs;
+  for (int i = 0; i < 4; ++i) tabs.push_back(t_.NewTab(row, "far", 100 - 10 * i));
+  const uint32_t near = t_.NewNest(screen, 1);
+  for (int i = 0; i < 3; ++i) t_.NewTab(near, "near", 10 * i);
+  w_.AddChild(t_.NewNest(near, 1), screen);
+  w_.SetParent(screen, w_.root());
+  w_.LoopChildList(near, 0);
+  w_.SetChildCount(near, 4000);
+  EXPECT_EQ(TabWindows(LotButtonsLeftToRight(screen)), (std::vector<uint32_t>{tabs[3], tabs[2], tabs[1], tabs[0]}));
+}
+
 TEST_F(FilterTabs, TheRowSearchLooksAtFiveHundredWindows) {
   struct Case {
     int examined_before;  // windows examined before the tab row

@@ -96,6 +96,46 @@ TEST_F(Children, ADamagedListNeverLoopsAndItsCountBoundsTheWalk) {
   EXPECT_TRUE(WindowChildren(w_.UnreadableAddress()).empty());
 }
 
+TEST_F(Children, WalksMeetEachWindowOnceAndShareOneBudgetOfListNodes) {
+  const uint32_t parent = Window("cTSWin");
+  std::vector<uint32_t> kids;
+  for (int i = 0; i < 2500; ++i) kids.push_back(Window("cTSWinBtn", parent));
+  EXPECT_EQ(WindowChildren(parent).size(), 2500u) << "outside walks only the list's own bounds hold";
+  {
+    TreeWalk outer;
+    EXPECT_TRUE(EnterWindow(outer, kids[0]));
+    EXPECT_FALSE(EnterWindow(outer, kids[0]));
+    EXPECT_FALSE(EnterWindow(outer, 0));
+    {
+      TreeWalk inner;
+      EXPECT_TRUE(EnterWindow(inner, kids[0])) << "a walk inside another meets windows of its own";
+      EXPECT_EQ(WindowChildren(parent), std::vector<uint32_t>(kids.begin(), kids.begin() + 2000));
+      EXPECT_TRUE(WalkStopped());
+    }
+    EXPECT_FALSE(EnterWindow(outer, kids[0]));
+    EXPECT_TRUE(EnterWindow(outer, kids[1]));
+    EXPECT_TRUE(WindowChildren(parent).empty()) << "the budget holds for every walk under way";
+  }
+  EXPECT_EQ(WindowChildren(parent).size(), 2500u);
+  {
+    TreeWalk fresh;
+    EXPECT_FALSE(WalkStopped());
+    EXPECT_TRUE(EnterWindow(fresh, kids[0])) << "a new walk starts with no window met";
+  }
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
+  // Nested deeper than the pool of sets: the innermost enters every window, once logged.
+  {
+    TreeWalk a, b, c, d, e;
+    EXPECT_TRUE(EnterWindow(d, kids[0]));
+    EXPECT_FALSE(EnterWindow(d, kids[0]));
+    EXPECT_TRUE(EnterWindow(e, kids[0]));
+    EXPECT_TRUE(EnterWindow(e, kids[0]));
+  }
+  { TreeWalk a, b, c, d, e; }
+  EXPECT_EQ(LogCapture::Snapshot(),
+            std::vector<std::string>{"window walk: walks nested 5 deep, the innermost without a visited set"});
+}
+
 TEST_F(Children, ANodeWithoutAWindowIsSkippedAndTheWalkGoesOn) {
   const uint32_t parent = Window("cTSWin");
   const uint32_t first = Window("cTSWinBtn", parent);
@@ -165,6 +205,15 @@ TEST_F(CurrentScreen, TopWindowIsTheActiveWindowsAncestorBelowTheRoot) {
        [this] {
          w_.SetActive(w_.UnreadableAddress());
          return w_.root();
+       }},
+      {"a parent chain looping below the root ends before its first repeat",
+       [this] {
+         const uint32_t screen = Screen("cTSWin");
+         const uint32_t middle = Window("cTSWin", screen);
+         const uint32_t button = Window("cTSWinBtn", middle);
+         w_.SetParent(screen, button);
+         w_.SetActive(button);
+         return screen;
        }},
   };
   for (const Case& c : cases) {

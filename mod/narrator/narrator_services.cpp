@@ -1,8 +1,0 @@
-#include "mod/narrator/narrator_services.h"
-
-std::string LastBalloonWords(uint32_t) { return {}; }
-void WatchGameSpeed(uint32_t) {}
-void ResetGameSpeedWatch() {}
-void NotePieMenuChoice(const std::string&) {}
-void SpeakSimStatus() {}
-void ToggleHourAnnouncements() {}
