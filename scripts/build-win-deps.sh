@@ -14,7 +14,8 @@ set -euo pipefail
 cache_root=${KR_DEPS_CACHE:-$HOME/.cache/kestrune-deps}
 host=x86_64-w64-mingw32
 packages=(bzip2 xz-utils libzstd)
-jobs=${KR_DEPS_JOBS:-3}
+# As many jobs as the cores this process may use (nproc follows taskset).
+jobs=${KR_DEPS_JOBS:-$(nproc)}
 
 mkdir -p "$cache_root"
 # One build at a time per machine: a second run waits, then finds the cache.
@@ -169,7 +170,7 @@ build_wx() (
       -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_INSTALL_PREFIX="$wx_prefix" -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=OFF "${options[@]}"
-    nice cmake --build "$work/build" -j "${KR_WX_JOBS:-4}" >/dev/null
+    nice cmake --build "$work/build" -j "$jobs" >/dev/null
     # The package files find the libraries relative to themselves: installed
     # through DESTDIR, the folder is renamed into place.
     DESTDIR="$work/dest" cmake --install "$work/build" >/dev/null
@@ -181,60 +182,66 @@ build_wx() (
   echo "wx-prefix $wx_prefix"
 )
 
-build_wx
+# The compression libraries, into $prefix unless it is complete. They go first:
+# their configure script runs on one core, beside the presets' builds, rather than
+# alone after wxMSW with the other cores idle.
+build_libs() (
+  set -euo pipefail
+  if [ -f "$prefix/.complete" ]; then
+    return 0
+  fi
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+  work=$(mktemp -d "$cache_root/.build-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  stage=$work/prefix
+  mkdir -p "$stage/include" "$stage/lib" "$work/src"
+  echo "build-win-deps: building $versions into $prefix" >&2
 
-work=$(mktemp -d "$cache_root/.build-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-stage=$work/prefix
-mkdir -p "$stage/include" "$stage/lib" "$work/src"
-echo "build-win-deps: building $versions into $prefix" >&2
-
-for p in "${packages[@]}"; do
-  dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
-  (cd "$work/src" && dpkg-source -q -x "$dsc" >"$work/unpack-$p.log" 2>&1) || { cat "$work/unpack-$p.log" >&2; exit 1; }
-done
-srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
-
-# bzip2: the library's seven sources.
-bz=$(srcdir bzip2)
-(
-  cd "$bz"
-  objs=()
-  for f in blocksort huffman crctable randtable compress decompress bzlib; do
-    $host-gcc -O2 -D_FILE_OFFSET_BITS=64 -c "$f.c" -o "$work/bz_$f.o"
-    objs+=("$work/bz_$f.o")
+  for p in "${packages[@]}"; do
+    dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
+    (cd "$work/src" && dpkg-source -q -x "$dsc" >"$work/unpack-$p.log" 2>&1) || { cat "$work/unpack-$p.log" >&2; exit 1; }
   done
-  $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
-  cp bzlib.h "$stage/include/"
-) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
+  srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
 
-# liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
-xz=$(srcdir xz-utils)
-(
-  mkdir -p "$work/xz-build" && cd "$work/xz-build"
-  "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
-    --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
-    --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
-  make -j"$jobs" -C src/liblzma >/dev/null
-  make -C src/liblzma install >/dev/null
-) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
+  # bzip2: the library's seven sources.
+  bz=$(srcdir bzip2)
+  (
+    cd "$bz"
+    objs=()
+    for f in blocksort huffman crctable randtable compress decompress bzlib; do
+      $host-gcc -O2 -D_FILE_OFFSET_BITS=64 -c "$f.c" -o "$work/bz_$f.o"
+      objs+=("$work/bz_$f.o")
+    done
+    $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
+    cp bzlib.h "$stage/include/"
+  ) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
 
-# libzstd: the static library from its own Makefile.
-zs=$(srcdir libzstd)
-(
-  cd "$zs/lib"
-  make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
-    ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
-  cp libzstd.a "$stage/lib/"
-  cp zstd.h zstd_errors.h zdict.h "$stage/include/"
-) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
+  # liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
+  xz=$(srcdir xz-utils)
+  (
+    mkdir -p "$work/xz-build" && cd "$work/xz-build"
+    "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
+      --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+      --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
+    make -j"$jobs" -C src/liblzma >/dev/null
+    make -C src/liblzma install >/dev/null
+  ) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
 
-touch "$stage/.complete"
-rm -rf "$prefix"
-mv "$stage" "$prefix"
+  # libzstd: the static library from its own Makefile.
+  zs=$(srcdir libzstd)
+  (
+    cd "$zs/lib"
+    make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
+      ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
+    cp libzstd.a "$stage/lib/"
+    cp zstd.h zstd_errors.h zdict.h "$stage/include/"
+  ) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
+
+  touch "$stage/.complete"
+  rm -rf "$prefix"
+  mv "$stage" "$prefix"
+)
+
+build_libs
+build_wx
 echo "$prefix"
