@@ -216,23 +216,25 @@ build_libs() (
     cp bzlib.h "$stage/include/"
   ) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
 
-  # liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
+  # liblzma: the library alone, no tools, no threads, no encoders (the installer only
+  # decodes, on one thread).
   xz=$(srcdir xz-utils)
   (
     mkdir -p "$work/xz-build" && cd "$work/xz-build"
     "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
       --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
-      --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
+      --disable-scripts --disable-doc --disable-nls --enable-threads=no \
+      --disable-encoders --disable-match-finders --disable-dependency-tracking -q
     make -j"$jobs" -C src/liblzma >/dev/null
     make -C src/liblzma install >/dev/null
   ) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
 
-  # libzstd: the static library from its own Makefile.
+  # libzstd: the static library from its own Makefile, its decoder alone.
   zs=$(srcdir libzstd)
   (
     cd "$zs/lib"
     make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
-      ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
+      ZSTD_NO_ASM=1 HAVE_THREAD=0 ZSTD_LIB_COMPRESSION=0 ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 >/dev/null
     cp libzstd.a "$stage/lib/"
     cp zstd.h zstd_errors.h zdict.h "$stage/include/"
   ) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
