@@ -77,6 +77,9 @@ void LogSentSpeechLine(const std::string& line) {
   }
   if (line.size() >= 7 && line.compare(0, 4, "say ") == 0 && line.back() == '\n') {
     LogLine("Spoke: %.*s", static_cast<int>(line.size() - 7), line.c_str() + 6);
+  } else if (line.compare(0, 5, "play ") == 0 && line.back() == '\n') {
+    // Here rather than where the cue is queued, so that the log keeps the order sent.
+    LogVerbose("Cue: %.*s", static_cast<int>(line.size() - 1), line.c_str());
   }
 }
 
@@ -98,7 +101,6 @@ void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t
   char text[129];
   const size_t length = FormatCueLine(text, name, pan, pitch, volume, delay_ms);
   if (length == 0) return;
-  LogVerbose("Cue: %.*s", static_cast<int>(length), text);
   QueueSpeechLine(std::string(text, length + 1));
 }
 

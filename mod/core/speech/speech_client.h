@@ -44,8 +44,9 @@ bool IsCueName(const char* name);
 // removes the line it sent and never another that an overflow moved to the front.
 bool OldestSpeechLine(uint64_t* id, std::string* line);
 void RemoveSentSpeechLine(uint64_t id);
-// After a line went out: "Spoke: " and the text of a say line, and before it, once,
-// how many lines a full queue dropped. Logged by the writer, off the game's thread.
+// After a line went out: "Spoke: " and the text of a say line, "Cue: " and a play
+// line in development, and before it, once, how many lines a full queue dropped.
+// Logged by the writer, off the game's thread, in the order sent.
 void LogSentSpeechLine(const std::string& line);
 std::vector<std::string> WaitingSpeechLines();
 void ClearSpeechQueue();

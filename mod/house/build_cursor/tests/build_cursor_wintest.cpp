@@ -95,9 +95,11 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   EXPECT_TRUE(WaitForHostLog(
       mod.path(), "Spoke: Build cursor, Wall. Control+F1 says the keys. floor 1. outside, 4064 tiles. 30, 30"));
 
+  ASSERT_TRUE(WaitForSpeechSent());
   const int cues_before = CountCueLines();
   Press(VK_RIGHT);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: 31, 30"));
+  ASSERT_TRUE(WaitForSpeechSent());
   EXPECT_GT(CountCueLines(), cues_before) << "the corner's floor";
   Press(VK_SPACE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: start marked at 31, 30"));
@@ -112,6 +114,7 @@ TEST(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAndGo
   EXPECT_TRUE(WaitForHostLog(mod.path(),
                              "Spoke: walls to the east, west. from the start: 1 west. Enter builds a wall of 1, $10. "
                              "34, 30"));
+  ASSERT_TRUE(WaitForSpeechSent());
   EXPECT_TRUE(CueLogged("wall")) << "the corner's walls sound";
 
   windows.ClearPresses();

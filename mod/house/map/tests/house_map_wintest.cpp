@@ -27,11 +27,13 @@ void Press(uintptr_t key, bool control = false) {
   if (control) OfferMessage(kKeyUp, VK_CONTROL);
 }
 
-// What the core spoke and played since the last call, in order.
+// What the core spoke and played since the last call, in the order sent.
 std::vector<std::string> Heard() {
+  std::string marker;
+  EXPECT_TRUE(WaitForSpeechSent(&marker)) << "the speech writer sent nothing";
   std::vector<std::string> heard;
   for (const std::string& line : LogCapture::Snapshot())
-    if (line.rfind("Spoke: ", 0) == 0 || line.rfind("Cue: play ", 0) == 0) heard.push_back(line);
+    if (line != marker && (line.rfind("Spoke: ", 0) == 0 || line.rfind("Cue: play ", 0) == 0)) heard.push_back(line);
   LogCapture::Clear();
   return heard;
 }

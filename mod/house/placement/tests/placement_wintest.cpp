@@ -132,6 +132,7 @@ TEST(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCanc
 
   const size_t log_mark = LogCapture::Snapshot().size();
   Press(VK_RIGHT);
+  ASSERT_TRUE(WaitForSpeechSent());
   std::vector<std::string> cues;
   EXPECT_GE(CueLinesSince(log_mark, &cues), 2) << "the tile's cues and the fit";
   ASSERT_FALSE(cues.empty());
