@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 ./scripts/install-deps.sh
 ./scripts/build.sh linux win64
+cmake --build --preset linux --target zip_install_bench
 for b in build/linux/bench/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -14,7 +14,8 @@ set -euo pipefail
 cache_root=${KR_DEPS_CACHE:-$HOME/.cache/kestrune-deps}
 host=x86_64-w64-mingw32
 packages=(bzip2 xz-utils libzstd)
-jobs=${KR_DEPS_JOBS:-3}
+# As many jobs as the cores this process may use (nproc follows taskset).
+jobs=${KR_DEPS_JOBS:-$(nproc)}
 
 mkdir -p "$cache_root"
 # One build at a time per machine: a second run waits, then finds the cache.
@@ -124,7 +125,7 @@ prefix=$cache_root/$host-$key
 # change to the other libraries never rebuilds it). Prints "wx-prefix <folder>".
 build_wx() (
   set -euo pipefail
-  local v key wx_prefix work src
+  local v key wx_prefix work
   v=$(fetch_source wxwidgets3.2)
   key=$(printf '%s%s' "$v" "$(declare -f build_wx)" | sha256sum | cut -c1-16)
   wx_prefix=$cache_root/$host-wx-$key
@@ -135,26 +136,44 @@ build_wx() (
   fi
   work=$(mktemp -d "$cache_root/.build-wx-XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  echo "build-win-deps: building wxMSW $v (several minutes; ~20 on 2 cores)" >&2
+  echo "build-win-deps: building wxMSW $v (several minutes)" >&2
   (cd "$work" && dpkg-source -q -x "$(ls "$apt_dir/src/wxwidgets3.2=$v"/*.dsc)" src >&2)
-  mkdir -p "$work/build"
-  # Debian's tarball carries no png, jpeg, tiff, zlib or expat of its own: zlib
-  # comes from the mingw package, the image formats and XML are left out (this
-  # configure has no --disable-xml: without expat it builds no XML). The
-  # -posix compilers match the libstdc++ the rest of the build links.
+  # Only what the installer's window uses: every wxUSE_ option of wx's own list
+  # is switched off but these, the base services wx itself needs and the window's
+  # controls and dialogs (frame, panel, sizers, static text, text fields, buttons,
+  # message, file, folder and choice dialogs with the controls they are made of),
+  # the accessibility interfaces for screen readers and the key simulator of the
+  # window's tests. Left out, among the rest: html, xrc, aui, ribbon, propgrid,
+  # richtext, stc, webview, media, OpenGL, sockets and the other net classes, XML,
+  # SVG, web requests, zlib and every image format. wx's CMake build (not its
+  # configure script, whose hundreds of checks took most of a first build on two
+  # cores), without precompiled headers: most of wx's sources belong to parts
+  # switched off here and compile to nothing in a fraction of a second, where each
+  # would load the precompiled header (about 6 s of a core). The -posix compilers
+  # match the libstdc++ the rest of the build links.
+  local keep=" UNICODE THREADS EXCEPTIONS LOG LONGLONG DATETIME FILE FFILE TEXTFILE TEXTBUFFER STREAMS
+    STOPWATCH TIMER SYSTEM_OPTIONS DYNLIB_CLASS DYNAMIC_LOADER REGKEY INTL FONTMAP PRINTF_POS_PARAMS VARIANT
+    OLE ACTIVEX DATAOBJ CLIPBOARD CONTROLS BUTTON STATTEXT STATLINE TEXTCTRL LISTBOX CHECKBOX RADIOBTN CHOICE
+    TREECTRL IMAGLIST MENUS MENUBAR ACCEL CARET MOUSEWHEEL VALIDATORS DISPLAY IMAGE WXDIB UXTHEME DC_CACHEING
+    COMMON_DIALOGS MSGDLG FILEDLG DIRDLG CHOICEDLG LOGGUI LOGWINDOW ACCESSIBILITY UIACTIONSIMULATOR "
+  local options=() o
+  for o in $(grep -o 'wx_option(wxUSE_[A-Z0-9_]*' "$work/src/build/cmake/options.cmake" | cut -c11- | sort -u); do
+    [ "$o" = wxUSE_DPI_AWARE_MANIFEST ] && continue
+    if [[ $keep == *[[:space:]]${o#wxUSE_}[[:space:]]* ]]; then options+=("-D$o=ON"); else options+=("-D$o=OFF"); fi
+  done
+  for o in ZLIB REGEX EXPAT LIBPNG LIBJPEG LIBTIFF NANOSVG; do options+=("-DwxUSE_$o=OFF"); done
   (
-    cd "$work/build"
-    nice "$work/src/configure" --host=$host --prefix="$wx_prefix" \
-      CC=$host-gcc-posix CXX=$host-g++-posix \
-      --with-msw --disable-shared --with-zlib=sys --without-libpng --without-libjpeg \
-      --without-libtiff --without-expat --without-regex --without-liblzma \
-      --without-libcurl --without-opengl --disable-html --disable-aui --disable-xrc \
-      --disable-stc --disable-webview --disable-mediactrl --disable-richtext \
-      --disable-propgrid --disable-ribbon --disable-svg --disable-webrequest --disable-precomp-headers \
-      --disable-tests -q
-    nice make -j"${KR_WX_JOBS:-4}" >/dev/null
-    # wx-config keeps the prefix it was configured with: install through DESTDIR.
-    make install DESTDIR="$work/dest" >/dev/null
+    nice cmake -G Ninja -S "$work/src" -B "$work/build" --log-level=WARNING -Wno-dev \
+      -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+      -DCMAKE_C_COMPILER=$host-gcc-posix -DCMAKE_CXX_COMPILER=$host-g++-posix -DCMAKE_RC_COMPILER=$host-windres \
+      -DCMAKE_FIND_ROOT_PATH=/usr/$host -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER \
+      -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DCMAKE_INSTALL_PREFIX="$wx_prefix" -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=OFF "${options[@]}"
+    nice cmake --build "$work/build" -j "$jobs" >/dev/null
+    # The package files find the libraries relative to themselves: installed
+    # through DESTDIR, the folder is renamed into place.
+    DESTDIR="$work/dest" cmake --install "$work/build" >/dev/null
   ) >&2
   touch "$work/dest$wx_prefix/.complete"
   rm -rf "$wx_prefix"
@@ -163,60 +182,68 @@ build_wx() (
   echo "wx-prefix $wx_prefix"
 )
 
-build_wx
+# The compression libraries, into $prefix unless it is complete. They go first:
+# their configure script runs on one core, beside the presets' builds, rather than
+# alone after wxMSW with the other cores idle.
+build_libs() (
+  set -euo pipefail
+  if [ -f "$prefix/.complete" ]; then
+    return 0
+  fi
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+  work=$(mktemp -d "$cache_root/.build-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  stage=$work/prefix
+  mkdir -p "$stage/include" "$stage/lib" "$work/src"
+  echo "build-win-deps: building $versions into $prefix" >&2
 
-work=$(mktemp -d "$cache_root/.build-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-stage=$work/prefix
-mkdir -p "$stage/include" "$stage/lib" "$work/src"
-echo "build-win-deps: building $versions into $prefix" >&2
-
-for p in "${packages[@]}"; do
-  dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
-  (cd "$work/src" && dpkg-source -q -x "$dsc" >"$work/unpack-$p.log" 2>&1) || { cat "$work/unpack-$p.log" >&2; exit 1; }
-done
-srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
-
-# bzip2: the library's seven sources.
-bz=$(srcdir bzip2)
-(
-  cd "$bz"
-  objs=()
-  for f in blocksort huffman crctable randtable compress decompress bzlib; do
-    $host-gcc -O2 -D_FILE_OFFSET_BITS=64 -c "$f.c" -o "$work/bz_$f.o"
-    objs+=("$work/bz_$f.o")
+  for p in "${packages[@]}"; do
+    dsc=$(ls "$apt_dir/src/$p=${fetched[$p]}"/*.dsc)
+    (cd "$work/src" && dpkg-source -q -x "$dsc" >"$work/unpack-$p.log" 2>&1) || { cat "$work/unpack-$p.log" >&2; exit 1; }
   done
-  $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
-  cp bzlib.h "$stage/include/"
-) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
+  srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
 
-# liblzma: the library alone, no tools, no threads (the installer decodes on one thread).
-xz=$(srcdir xz-utils)
-(
-  mkdir -p "$work/xz-build" && cd "$work/xz-build"
-  "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
-    --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
-    --disable-scripts --disable-doc --disable-nls --enable-threads=no -q
-  make -j"$jobs" -C src/liblzma >/dev/null
-  make -C src/liblzma install >/dev/null
-) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
+  # bzip2: the library's seven sources.
+  bz=$(srcdir bzip2)
+  (
+    cd "$bz"
+    objs=()
+    for f in blocksort huffman crctable randtable compress decompress bzlib; do
+      $host-gcc -O2 -D_FILE_OFFSET_BITS=64 -c "$f.c" -o "$work/bz_$f.o"
+      objs+=("$work/bz_$f.o")
+    done
+    $host-ar rcs "$stage/lib/libbz2.a" "${objs[@]}"
+    cp bzlib.h "$stage/include/"
+  ) >"$work/bzip2.log" 2>&1 || { tail -30 "$work/bzip2.log" >&2; exit 1; }
 
-# libzstd: the static library from its own Makefile.
-zs=$(srcdir libzstd)
-(
-  cd "$zs/lib"
-  make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
-    ZSTD_NO_ASM=1 HAVE_THREAD=0 >/dev/null
-  cp libzstd.a "$stage/lib/"
-  cp zstd.h zstd_errors.h zdict.h "$stage/include/"
-) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
+  # liblzma: the library alone, no tools, no threads, no encoders (the installer only
+  # decodes, on one thread).
+  xz=$(srcdir xz-utils)
+  (
+    mkdir -p "$work/xz-build" && cd "$work/xz-build"
+    "$xz/configure" --host=$host --prefix="$stage" --disable-shared --enable-static \
+      --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
+      --disable-scripts --disable-doc --disable-nls --enable-threads=no \
+      --disable-encoders --disable-match-finders --disable-dependency-tracking -q
+    make -j"$jobs" -C src/liblzma >/dev/null
+    make -C src/liblzma install >/dev/null
+  ) >"$work/xz.log" 2>&1 || { tail -30 "$work/xz.log" >&2; exit 1; }
 
-touch "$stage/.complete"
-rm -rf "$prefix"
-mv "$stage" "$prefix"
+  # libzstd: the static library from its own Makefile, its decoder alone.
+  zs=$(srcdir libzstd)
+  (
+    cd "$zs/lib"
+    make -j"$jobs" libzstd.a CC=$host-gcc AR=$host-ar ZSTD_LEGACY_SUPPORT=0 \
+      ZSTD_NO_ASM=1 HAVE_THREAD=0 ZSTD_LIB_COMPRESSION=0 ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 >/dev/null
+    cp libzstd.a "$stage/lib/"
+    cp zstd.h zstd_errors.h zdict.h "$stage/include/"
+  ) >"$work/zstd.log" 2>&1 || { tail -30 "$work/zstd.log" >&2; exit 1; }
+
+  touch "$stage/.complete"
+  rm -rf "$prefix"
+  mv "$stage" "$prefix"
+)
+
+build_libs
+build_wx
 echo "$prefix"

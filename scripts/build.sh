@@ -9,14 +9,20 @@ if [[ " ${presets[*]} " == *" win64 "* ]]; then
   ordered=()
   for p in "${presets[@]}"; do [ "$p" = win64 ] || [ "$p" = win32 ] || ordered+=("$p"); done
   presets=("${ordered[@]}" win32 win64)
+  # The installer's libraries for mingw, wxMSW among them (cached after the first
+  # run). A first build is long and much of it (configure scripts) runs on one
+  # core: it starts now, beside the other presets' builds, and win64 waits for it.
+  deps_out=$(mktemp)
+  trap 'rm -f "$deps_out"' EXIT
+  ./scripts/build-win-deps.sh >"$deps_out" &
+  deps_pid=$!
 fi
 for p in "${presets[@]}"; do
   args=()
   if [ "$p" = win64 ]; then
-    # The installer's libraries for mingw, wxMSW among them (cached after the first run).
-    out=$(./scripts/build-win-deps.sh)
-    deps=$(tail -n1 <<<"$out")
-    wx=$(sed -n 's/^wx-prefix //p' <<<"$out")
+    wait "$deps_pid" || { echo "build: scripts/build-win-deps.sh failed" >&2; exit 1; }
+    deps=$(tail -n1 "$deps_out")
+    wx=$(sed -n 's/^wx-prefix //p' "$deps_out")
     # The embedded release is complete unless a test run asks for a partial one
     # (KR_RELEASE_PARTIAL=ON: this machine has no speech library to ship).
     partial=${KR_RELEASE_PARTIAL:-OFF}

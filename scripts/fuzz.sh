@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in fuzz/ with clang and runs each for a bounded
 # time on a copy of its seed corpus (the repository's corpus is never changed).
-# KR_FUZZ_SECONDS sets the time per target (default 30). fuzz.sh <name> runs one.
+# KR_FUZZ_SECONDS sets the time per target (default 30). fuzz.sh <name> runs one;
+# fuzz.sh --build only builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${KR_FUZZ_SECONDS:-30}
@@ -10,6 +11,7 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null
 fi
 cmake --build "$build"
+[ "${1:-}" = --build ] && exit 0
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for t in fuzz/*_fuzz.cpp; do targets+=("$(basename "$t" _fuzz.cpp)"); done

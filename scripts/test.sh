@@ -12,6 +12,15 @@ while (($#)) && [[ $1 =~ ^(linux|win32|win64)$ ]]; do presets+=("$1"); shift; do
 export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 ./scripts/install-deps.sh
 ./scripts/build.sh "${presets[@]}"
+whole_run=0
+if [[ " ${presets[*]} " == *" linux "* ]] && (($# == 0)); then whole_run=1; fi
+# The fuzz targets are built while the tests run: the Windows-side tests spend
+# most of their time waiting for Wine, which leaves the cores half idle.
+if ((whole_run)); then
+  fuzz_build_log=$(mktemp)
+  ./scripts/fuzz.sh --build >"$fuzz_build_log" 2>&1 &
+  fuzz_build_pid=$!
+fi
 jobs=$(nproc)
 status=0
 for p in "${presets[@]}"; do
@@ -21,7 +30,14 @@ for p in "${presets[@]}"; do
   ctest --preset "$p" -j "$jobs" "$@" || status=1
 done
 # With the native tests, and only for a whole run, the fuzz targets for a bounded time.
-if [[ " ${presets[*]} " == *" linux "* ]] && (($# == 0)); then
-  ./scripts/fuzz.sh || status=1
+if ((whole_run)); then
+  if wait "$fuzz_build_pid"; then
+    ./scripts/fuzz.sh || status=1
+  else
+    cat "$fuzz_build_log" >&2
+    echo "test: building the fuzz targets failed" >&2
+    status=1
+  fi
+  rm -f "$fuzz_build_log"
 fi
 exit $status

@@ -6,8 +6,22 @@
 #include "said_texts.h"
 
 namespace {
+
 bool g_held = false;
+int g_wakes = 0;
+
+void SendWaitingLines() {
+  if (g_held) return;
+  uint64_t id = 0;
+  std::string line;
+  while (OldestSpeechLine(&id, &line)) {
+    FakeSentSpeechLines().push_back(line);
+    RemoveSentSpeechLine(id);
+    LogSentSpeechLine(line);
+  }
 }
+
+}  // namespace
 
 std::vector<std::string>& FakeSentSpeechLines() {
   static std::vector<std::string> lines;
@@ -19,19 +33,17 @@ std::vector<std::string> FakeSpokenTexts() { return SaidTexts(FakeSentSpeechLine
 void ClearFakeSpeech() {
   FakeSentSpeechLines().clear();
   ClearSpeechQueue();
+  g_wakes = 0;
 }
+
+int FakeSpeechWakes() { return g_wakes; }
 
 void HoldFakeSpeechWriter(bool hold) {
   g_held = hold;
-  if (!hold) WakeSpeechWriter();
+  SendWaitingLines();
 }
 
 void WakeSpeechWriter() {
-  if (g_held) return;
-  uint64_t id = 0;
-  std::string line;
-  while (OldestSpeechLine(&id, &line)) {
-    FakeSentSpeechLines().push_back(line);
-    RemoveSentSpeechLine(id);
-  }
+  ++g_wakes;
+  SendWaitingLines();
 }

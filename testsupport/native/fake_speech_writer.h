@@ -11,6 +11,8 @@ std::vector<std::string>& FakeSentSpeechLines();
 std::vector<std::string> FakeSpokenTexts();
 // Forgets what was sent and empties the speech queue.
 void ClearFakeSpeech();
+// How often the producers woke the writer since ClearFakeSpeech.
+int FakeSpeechWakes();
 // While held, lines stay in the queue as with an unreachable host; releasing
 // sends what waits.
 void HoldFakeSpeechWriter(bool hold);

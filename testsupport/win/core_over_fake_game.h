@@ -104,6 +104,24 @@ inline std::vector<std::string> HostSpokenWith(const std::wstring& folder, const
   return texts;
 }
 
+// Waits until the speech writer has sent, and so logged, every line queued before
+// the call (its "Spoke:" and, in development, "Cue:" lines): a marker said after them
+// shows in the core's log once they have all gone out. false when it did not within
+// the time; marker_line is the marker's own log line, for the caller to leave out.
+inline bool WaitForSpeechSent(std::string* marker_line = nullptr, DWORD timeout_ms = 10000) {
+  static int markers = 0;
+  const std::string marker = "all sent " + std::to_string(++markers);
+  Speak(marker, false);
+  const std::string logged = "Spoke: " + marker;
+  if (marker_line != nullptr) *marker_line = logged;
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  while (!LogCapture::Has(logged)) {
+    if (GetTickCount64() >= end) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
 // Ends the speech hosts the core logged as started, so none outlives its test: each
 // gets grace_ms to close on its own after KR_Shutdown, then is terminated.
 inline void EndStartedHosts(DWORD grace_ms = 5000) {

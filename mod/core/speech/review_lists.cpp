@@ -8,6 +8,9 @@ namespace {
 
 ReviewLists g_review;
 
+// A list's name and its count, formatted on the key path without an allocation.
+constexpr size_t kLineBytes = 256;
+
 const char* ListName(const ReviewList& list) { return ModText(list.name_id); }
 
 std::string WithoutLeadingSpaces(const std::string& text, size_t start, size_t end) {
@@ -66,7 +69,8 @@ void ClearReviewLists() {
 void ReviewStep(int32_t delta) {
   ReviewList& list = g_review.lists[g_review.current];
   if (list.lines.empty()) {
-    Speak(FormatString(ModText(kMsgNameEmpty), ListName(list)), false);
+    char line[kLineBytes];
+    Speak(FormatStringInto(line, ModText(kMsgNameEmpty), ListName(list)), false);
     return;
   }
   const int64_t last = static_cast<int64_t>(list.lines.size()) - 1;
@@ -89,12 +93,14 @@ void ReviewSwitchList(int32_t delta) {
     g_review.current = static_cast<int32_t>(index);
     if (list.reset_on_switch != 0) list.cursor = -1;
     const size_t count = list.lines.size();
-    Speak(count >= 2 ? FormatString(ModText(kMsgNameItems), ListName(list), count)
-                     : FormatString(ModText(kMsgNameOneItem), ListName(list)),
+    char line[kLineBytes];
+    Speak(count >= 2 ? FormatStringInto(line, ModText(kMsgNameItems), ListName(list), count)
+                     : FormatStringInto(line, ModText(kMsgNameOneItem), ListName(list)),
           false);
     return;
   }
-  Speak(FormatString(ModText(kMsgNameEmpty), ListName(g_review.lists[g_review.current])), false);
+  char line[kLineBytes];
+  Speak(FormatStringInto(line, ModText(kMsgNameEmpty), ListName(g_review.lists[g_review.current])), false);
 }
 
 std::vector<std::string> SplitSentences(const std::string& text) {

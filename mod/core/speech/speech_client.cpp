@@ -1,9 +1,11 @@
 #include "mod/core/speech/speech_client.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "mod/core/log.h"
 #include "mod/core/text/text_utils.h"
@@ -20,6 +22,7 @@ struct SpeechQueueLines {
   std::timed_mutex lock;
   std::deque<WaitingLine> lines;
   uint64_t next_id = 1;
+  std::atomic<uint64_t> dropped{0};  // since the writer last reported them
 };
 
 SpeechQueueLines g_queue;
@@ -31,35 +34,53 @@ constexpr std::chrono::milliseconds kQueueLockWait{500};
 using QueueHold = std::unique_lock<std::timed_mutex>;
 
 QueueHold HoldQueue(const char* what) {
-  QueueHold hold(g_queue.lock, kQueueLockWait);
+  // The lock is almost always free: no clock is read for the deadline then.
+  QueueHold hold(g_queue.lock, std::try_to_lock);
+  if (hold.owns_lock()) return hold;
+  hold.try_lock_for(kQueueLockWait);
   if (!hold.owns_lock()) {
     LogLine("speech: queue lock not free after %d ms; %s skipped", static_cast<int>(kQueueLockWait.count()), what);
   }
   return hold;
 }
 
+// The play line in 128 bytes (a longer one is cut to 127) and its line feed after
+// it; the length without the line feed, 0 when nothing could be formatted.
+size_t FormatCueLine(char (&text)[129], const char* name, float pan, float pitch, float volume, int32_t delay_ms) {
+  const int n = std::snprintf(text, 128, "play %s %.2f %.2f %.2f %d", name, static_cast<double>(pan),
+                              static_cast<double>(pitch), static_cast<double>(volume), static_cast<int>(delay_ms));
+  if (n <= 0) return 0;
+  const size_t length = n < 128 ? static_cast<size_t>(n) : 127;
+  text[length] = '\n';
+  return length;
+}
+
 }  // namespace
 
 std::timed_mutex& SpeechQueueLock() { return g_queue.lock; }
 
-std::string SpeechLine(const std::string& cleaned_text, bool interrupt) {
-  return (interrupt ? "say 1 " : "say 0 ") + cleaned_text + "\n";
+void Speak(std::string_view text, bool interrupt) {
+  // The line is built in place, and its log line is the writer's (LogSentSpeechLine):
+  // the game's thread pays one allocation and a lock.
+  std::string line;
+  line.reserve(text.size() + 8);
+  line.append(interrupt ? "say 1 " : "say 0 ");
+  if (!AppendCleanSpeechText(text, &line)) return;
+  line.push_back('\n');
+  QueueSpeechLine(std::move(line));
 }
 
-std::string CueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms) {
-  char text[128];
-  const int n = std::snprintf(text, sizeof text, "play %s %.2f %.2f %.2f %d", name != nullptr ? name : "",
-                              static_cast<double>(pan), static_cast<double>(pitch), static_cast<double>(volume),
-                              static_cast<int>(delay_ms));
-  if (n < 0) return std::string();
-  return text;
-}
-
-void Speak(const std::string& text, bool interrupt) {
-  const std::string cleaned = CleanSpeechText(text);
-  if (cleaned.empty()) return;
-  LogLine("Spoke: %s", cleaned.c_str());
-  QueueSpeechLine(SpeechLine(cleaned, interrupt));
+void LogSentSpeechLine(const std::string& line) {
+  const uint64_t dropped = g_queue.dropped.exchange(0);
+  if (dropped != 0) {
+    LogLine("speech: %llu lines dropped while the queue was full", static_cast<unsigned long long>(dropped));
+  }
+  if (line.size() >= 7 && line.compare(0, 4, "say ") == 0 && line.back() == '\n') {
+    LogLine("Spoke: %.*s", static_cast<int>(line.size() - 7), line.c_str() + 6);
+  } else if (line.compare(0, 5, "play ") == 0 && line.back() == '\n') {
+    // Here rather than where the cue is queued, so that the log keeps the order sent.
+    LogVerbose("Cue: %.*s", static_cast<int>(line.size() - 1), line.c_str());
+  }
 }
 
 bool IsCueName(const char* name) {
@@ -77,10 +98,10 @@ void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t
     LogLine("speech: cue name refused: only letters, digits and '_' are sent");
     return;
   }
-  const std::string line = CueLine(name, pan, pitch, volume, delay_ms);
-  if (line.empty()) return;
-  LogVerbose("Cue: %s", line.c_str());
-  QueueSpeechLine(line + "\n");
+  char text[129];
+  const size_t length = FormatCueLine(text, name, pan, pitch, volume, delay_ms);
+  if (length == 0) return;
+  QueueSpeechLine(std::string(text, length + 1));
 }
 
 void SendCueLine(const CueRequest& cue) {
@@ -89,14 +110,22 @@ void SendCueLine(const CueRequest& cue) {
 
 void SendStopLine() { QueueSpeechLine("stop\n"); }
 
-void QueueSpeechLine(const std::string& line) {
+void QueueSpeechLine(std::string line) {
+  bool was_empty = false;
   {
     QueueHold hold = HoldQueue("a line");
     if (!hold.owns_lock()) return;
-    if (g_queue.lines.size() > kSpeechQueueBound) g_queue.lines.pop_front();
-    g_queue.lines.push_back(WaitingLine{g_queue.next_id++, line});
+    if (g_queue.lines.size() > kSpeechQueueBound) {
+      g_queue.lines.pop_front();
+      ++g_queue.dropped;
+    }
+    was_empty = g_queue.lines.empty();
+    g_queue.lines.push_back(WaitingLine{g_queue.next_id++, std::move(line)});
   }
-  WakeSpeechWriter();
+  // A writer that found the queue empty waits for this; one that has not yet
+  // looked again will take the line anyway. Waking costs a system call, so a
+  // burst pays it once.
+  if (was_empty) WakeSpeechWriter();
 }
 
 bool OldestSpeechLine(uint64_t* id, std::string* line) {
@@ -123,4 +152,5 @@ std::vector<std::string> WaitingSpeechLines() {
 void ClearSpeechQueue() {
   QueueHold hold = HoldQueue("clearing");
   if (hold.owns_lock()) g_queue.lines.clear();
+  g_queue.dropped = 0;
 }

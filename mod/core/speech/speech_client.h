@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // When a line is queued while more than this many wait, the oldest goes first.
@@ -27,24 +28,26 @@ void StartSpeechClient(const wchar_t* mod_folder);
 void StopSpeechClient();
 
 // Producers: callable before the client starts (the line then waits) and never
-// fail. Every caller in the mod passes interrupt false.
-void Speak(const std::string& text, bool interrupt);
+// fail. Every caller in the mod passes interrupt false. They wake the writer only
+// when the queue was empty: a burst costs one wake-up.
+void Speak(std::string_view text, bool interrupt);
 // A name other than letters, digits and '_' (or empty) is dropped with a log line.
 void SendCueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
 void SendCueLine(const CueRequest& cue);
 void SendStopLine();
 // Appends one complete line (with its line feed).
-void QueueSpeechLine(const std::string& line);
+void QueueSpeechLine(std::string line);
 
 bool IsCueName(const char* name);
-// The protocol lines as sent.
-std::string SpeechLine(const std::string& cleaned_text, bool interrupt);
-std::string CueLine(const char* name, float pan, float pitch, float volume, int32_t delay_ms);
 
 // The writer's side of the queue. Each line carries an id, so that the writer
 // removes the line it sent and never another that an overflow moved to the front.
 bool OldestSpeechLine(uint64_t* id, std::string* line);
 void RemoveSentSpeechLine(uint64_t id);
+// After a line went out: "Spoke: " and the text of a say line, "Cue: " and a play
+// line in development, and before it, once, how many lines a full queue dropped.
+// Logged by the writer, off the game's thread, in the order sent.
+void LogSentSpeechLine(const std::string& line);
 std::vector<std::string> WaitingSpeechLines();
 void ClearSpeechQueue();
 
@@ -61,3 +64,9 @@ using SpeechClientClock = uint64_t (*)();
 void SetSpeechClientClock(SpeechClientClock clock);
 // Tests and diagnostics: the writer thread's id, 0 when none runs.
 uint32_t SpeechWriterThreadId();
+// Tests: how long an idle writer waits before it looks at the queue unwoken;
+// kSpeechWriterNoPoll leaves it to the wake-ups alone, so that a lost wake-up
+// shows as a line that never arrives.
+constexpr uint32_t kSpeechWriterIdleWaitMs = 250;
+constexpr uint32_t kSpeechWriterNoPoll = 0xFFFFFFFF;
+void SetSpeechWriterIdleWait(uint32_t ms);

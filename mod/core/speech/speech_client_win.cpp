@@ -30,6 +30,7 @@ struct SpeechWriterState {
 
 SpeechWriterState g_writer;
 std::atomic<SpeechClientClock> g_clock{nullptr};
+std::atomic<DWORD> g_idle_wait{kSpeechWriterIdleWaitMs};
 
 uint64_t Now() {
   const SpeechClientClock clock = g_clock.load();
@@ -115,6 +116,8 @@ bool ServedByOurHost(HANDLE pipe) {
 
 void SetSpeechClientClock(SpeechClientClock clock) { g_clock.store(clock); }
 
+void SetSpeechWriterIdleWait(uint32_t ms) { g_idle_wait.store(ms == kSpeechWriterNoPoll ? INFINITE : ms); }
+
 uint32_t SpeechWriterThreadId() { return Running() ? g_writer.writer_id : 0; }
 
 std::wstring MakeSpeechPipeName() {
@@ -197,20 +200,24 @@ bool WriteSpeechLine(const std::string& line) {
 namespace {
 
 void WriterLoop() {
+  // Lines queued before the start woke nobody: the queue is looked at first.
   while (Running()) {
-    HANDLE waits[2] = {g_writer.stop_event, g_writer.wake_event};
-    WaitForMultipleObjects(2, waits, FALSE, 250);
     while (Running()) {
       uint64_t id = 0;
       std::string line;
       if (!OldestSpeechLine(&id, &line)) break;
       if (WriteSpeechLine(line) || (Running() && WriteSpeechLine(line))) {
         RemoveSentSpeechLine(id);
+        LogSentSpeechLine(line);
         continue;
       }
       // The next try takes the oldest line again, which an overflow may have changed.
       if (!Pause(500)) return;
     }
+    // Producers wake the writer only when they find the queue empty, which it is
+    // now (or its lock was stuck, which the timed wait covers).
+    HANDLE waits[2] = {g_writer.stop_event, g_writer.wake_event};
+    WaitForMultipleObjects(2, waits, FALSE, g_idle_wait.load());
   }
 }
 

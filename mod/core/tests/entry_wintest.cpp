@@ -117,16 +117,17 @@ std::vector<uint8_t> UserBytes(const char* name) {
   return std::vector<uint8_t>(p, p + 16);
 }
 
-// The host's log, made to fault at the greeting: the start-up faults after its
-// hooks went in.
-void KR_CDECL FaultAtTheGreeting(const char* line) {
+// The host's log, made to fault at the line that follows the hooks: the start-up
+// faults after its hooks went in.
+void KR_CDECL FaultAfterTheHooks(const char* line) {
   LogCapture::Write(line);
-  if (std::string(line).rfind("Spoke: ", 0) == 0) RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+  if (std::string(line).rfind("development: forcing", 0) == 0) RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
 }
 
 TEST_F(EntryTest, AStartUpThatFaultsAfterItsHooksLeavesNothingPatchedAtShutdown) {
   const std::vector<uint8_t> before = UserBytes("GetKeyState");
-  record_.log = &FaultAtTheGreeting;
+  mod_.Write(L"force_active.txt", "");
+  record_.log = &FaultAfterTheHooks;
   uint32_t code = 0;
   EXPECT_FALSE(Guarded([&] { core_.init(&record_); }, &code));
   EXPECT_EQ(code, static_cast<uint32_t>(EXCEPTION_ACCESS_VIOLATION));

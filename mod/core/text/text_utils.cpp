@@ -1,20 +1,14 @@
 #include "mod/core/text/text_utils.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "mod/core/text/language.h"
 #include "mod/core/log.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-size_t DecimalLength(uint64_t value) {
-  size_t length = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++length;
-  }
-  return length;
-}
 
 void AppendDecimal(std::string* out, uint64_t value) {
   char digits[20];
@@ -26,7 +20,97 @@ void AppendDecimal(std::string* out, uint64_t value) {
   while (n > 0) out->push_back(digits[--n]);
 }
 
+constexpr size_t kMisfit = SIZE_MAX;
+
+// Copies what fits of a piece into out[at..capacity); at counts on past the end,
+// so that a result too long for the buffer is still measured.
+inline void Put(const char* piece, size_t length, char* out, size_t capacity, size_t& at) {
+  if (at < capacity) std::memcpy(out + at, piece, std::min(length, capacity - at));
+  at += length;
+}
+
+// The expansion of a format in one walk: written into out as far as it fits, its
+// full length returned, kMisfit when the format does not fit its arguments (the
+// same rules as DescribeFormat, and each argument's kind checked where it is used).
+size_t ExpandFormat(std::string_view format, const FormatArg* args, size_t count, char* out, size_t capacity) {
+  const char* p = format.data();
+  const char* const end = p + format.size();
+  size_t at = 0;
+  size_t used = 0;  // highest argument number met (positions) or conversions (in order)
+  bool any_sequential = false;
+  bool any_positional = false;
+  while (p < end) {
+    const auto* percent = static_cast<const char*>(std::memchr(p, '%', static_cast<size_t>(end - p)));
+    if (percent == nullptr) {
+      Put(p, static_cast<size_t>(end - p), out, capacity, at);
+      break;
+    }
+    Put(p, static_cast<size_t>(percent - p), out, capacity, at);
+    const char* q = percent + 1;
+    if (q < end && *q == '%') {
+      Put("%", 1, out, capacity, at);
+      p = q + 1;
+      continue;
+    }
+    size_t argument = 0;
+    size_t position = 0;
+    int digits = 0;
+    while (q < end && *q >= '0' && *q <= '9' && digits < 4) {
+      position = position * 10 + static_cast<size_t>(*q - '0');
+      ++q;
+      ++digits;
+    }
+    if (digits > 0) {
+      if (q >= end || *q != '$' || position == 0) return kMisfit;
+      ++q;
+      any_positional = true;
+      argument = position - 1;
+      used = std::max(used, position);
+    } else {
+      any_sequential = true;
+      argument = used++;
+    }
+    if (q >= end || (*q != 's' && *q != 'd') || (any_positional && any_sequential) || argument >= count) return kMisfit;
+    const FormatArg& a = args[argument];
+    if (*q == 's') {
+      if (a.kind != FormatArg::Kind::kText) return kMisfit;
+      Put(a.text.data(), a.text.size(), out, capacity, at);
+    } else {
+      if (a.kind != FormatArg::Kind::kInteger) return kMisfit;
+      char digits_text[21];
+      char* d = digits_text + sizeof digits_text;
+      uint64_t value = a.magnitude;
+      do {
+        *--d = static_cast<char>('0' + value % 10);
+        value /= 10;
+      } while (value != 0);
+      if (a.negative) *--d = '-';
+      Put(d, static_cast<size_t>(digits_text + sizeof digits_text - d), out, capacity, at);
+    }
+    p = q + 1;
+  }
+  return used == count ? at : kMisfit;
+}
+
 }  // namespace
+
+std::string_view FormatStringArgsInto(char* buffer, size_t size, const char* format, const FormatArg* args,
+                                      size_t count) {
+  if (format == nullptr) {
+    LogLine("format: no format for %zu arguments", count);
+    return {};
+  }
+  const size_t length = ExpandFormat(format, args, count, buffer, size);
+  if (length == kMisfit) {
+    LogLine("format: \"%s\" does not fit its %zu arguments", format, count);
+    return {};
+  }
+  if (length <= size) return std::string_view(buffer, length);
+  // Never half a character: a cut line is still clean UTF-8.
+  const size_t kept = Utf8CompleteLength(buffer, size);
+  LogLine("format: \"%s\" gave %zu bytes, cut to %zu", format, length, kept);
+  return std::string_view(buffer, kept);
+}
 
 std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count) {
   if (format == nullptr) {
@@ -34,47 +118,16 @@ std::string FormatStringArgs(const char* format, const FormatArg* args, size_t c
     return {};
   }
   const std::string_view text(format);
-  FormatShape shape;
-  bool fits = DescribeFormat(text, &shape) && shape.kinds.size() == count;
-  for (size_t i = 0; fits && i < count; ++i) {
-    const char kind = shape.kinds[i];
-    if (kind == 's' && args[i].kind != FormatArg::Kind::kText) fits = false;
-    if (kind == 'd' && args[i].kind != FormatArg::Kind::kInteger) fits = false;
-  }
-  if (!fits) {
+  // Most lines fit the stack buffer: one walk, then the string at its final size.
+  char small[256];
+  const size_t length = ExpandFormat(text, args, count, small, sizeof small);
+  if (length == kMisfit) {
     LogLine("format: \"%s\" does not fit its %zu arguments", format, count);
     return {};
   }
-  // Measure, then write into a string allocated once at its final size.
-  size_t length = 0;
-  auto measure = [&](size_t from, size_t to, const FormatConversion& c) {
-    length += to - from;
-    if (c.kind == '%') {
-      ++length;
-    } else if (c.kind != 0) {
-      const FormatArg& a = args[c.argument];
-      length += a.kind == FormatArg::Kind::kText ? a.text.size() : DecimalLength(a.magnitude) + (a.negative ? 1 : 0);
-    }
-    return true;
-  };
-  WalkFormat(text, measure);
-  std::string out;
-  out.reserve(length);
-  WalkFormat(text, [&](size_t from, size_t to, const FormatConversion& c) {
-    out.append(text.data() + from, to - from);
-    if (c.kind == '%') {
-      out.push_back('%');
-    } else if (c.kind != 0) {
-      const FormatArg& a = args[c.argument];
-      if (a.kind == FormatArg::Kind::kText) {
-        out.append(a.text);
-      } else {
-        if (a.negative) out.push_back('-');
-        AppendDecimal(&out, a.magnitude);
-      }
-    }
-    return true;
-  });
+  if (length <= sizeof small) return std::string(small, length);
+  std::string out(length, '\0');
+  ExpandFormat(text, args, count, out.data(), length);
   return out;
 }
 
@@ -98,25 +151,39 @@ bool EndsWithSentenceMark(std::string_view text) {
   return !text.empty() && std::string_view("!,.:;?").find(text.back()) != std::string_view::npos;
 }
 
-std::string CleanSpeechText(std::string_view text) {
-  std::string result;
-  std::string line;
-  auto flush = [&] {
-    const std::string part = CollapseSpaces(line);
-    line.clear();
-    if (part.empty()) return;
-    if (!result.empty()) result += EndsWithSentenceMark(result) ? " " : ". ";
-    result += part;
-  };
+bool AppendCleanSpeechText(std::string_view text, std::string* out) {
+  const size_t start = out->size();
+  bool in_line = false;       // the current line has written something
+  bool space_pending = false;  // blanks after something on this line
+  bool break_pending = false;  // a line with something ended
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == 0x0D || byte == 0x0A) {
-      flush();
+      if (in_line) break_pending = true;
+      in_line = false;
+      space_pending = false;
+    } else if (byte <= 0x20) {
+      // Every other control byte counts as a blank.
+      if (in_line) space_pending = true;
     } else {
-      line.push_back(byte < 0x20 ? ' ' : c);
+      if (break_pending) {
+        out->append(EndsWithSentenceMark(*out) ? " " : ". ");
+        break_pending = false;
+      } else if (space_pending) {
+        out->push_back(' ');
+      }
+      space_pending = false;
+      in_line = true;
+      out->push_back(c);
     }
   }
-  flush();
+  return out->size() > start;
+}
+
+std::string CleanSpeechText(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  AppendCleanSpeechText(text, &result);
   return result;
 }
 

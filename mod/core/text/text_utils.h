@@ -43,10 +43,12 @@ struct FormatArg {
 };
 
 std::string FormatStringArgs(const char* format, const FormatArg* args, size_t count);
+std::string_view FormatStringArgsInto(char* buffer, size_t size, const char* format, const FormatArg* args,
+                                      size_t count);
 // A message format expanded with its arguments, e.g.
 //   FormatString(ModText(kMsgCheat), name)   FormatString("%2$s %1$d", 3, "x")
 // A format that does not fit its arguments (count or kinds) gives an empty text and
-// a log line.
+// a log line. A result of up to 15 bytes lives in the string itself: no allocation.
 template <class... Args>
 std::string FormatString(const char* format, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
@@ -56,10 +58,25 @@ std::string FormatString(const char* format, const Args&... args) {
     return FormatStringArgs(format, list, sizeof...(Args));
   }
 }
+// The same into a caller's buffer, for hot paths that only read the line (no
+// allocation at all); the view is empty on a misfit. A longer result is cut at a
+// whole UTF-8 character, with a log line.
+template <size_t N, class... Args>
+std::string_view FormatStringInto(char (&buffer)[N], const char* format, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return FormatStringArgsInto(buffer, N, format, nullptr, 0);
+  } else {
+    const FormatArg list[] = {FormatArg(args)...};
+    return FormatStringArgsInto(buffer, N, format, list, sizeof...(Args));
+  }
+}
 
 // Any text as one spoken line: line breaks become sentence breaks, control bytes
 // blanks, blank runs one space.
 std::string CleanSpeechText(std::string_view text);
+// CleanSpeechText(text) appended to out (one allocation for a caller's whole line);
+// false when it adds nothing.
+bool AppendCleanSpeechText(std::string_view text, std::string* out);
 // Without leading and trailing blanks (space, tab); inner runs made one space.
 std::string CollapseSpaces(std::string_view text);
 // The last byte is one of ! , . : ; ?

@@ -137,9 +137,49 @@ TEST_F(SpeechClientTest, QueueKeepsThe201NewestWhileNothingIsSent) {
   const std::vector<std::string> waiting = WaitingSpeechLines();
   ASSERT_EQ(waiting.size(), kSpeechQueueBound + 1);
   for (size_t i = 0; i < waiting.size(); ++i) EXPECT_EQ(waiting[i], "line " + std::to_string(49 + i) + "\n");
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
   HoldFakeSpeechWriter(false);
   EXPECT_EQ(FakeSentSpeechLines().size(), kSpeechQueueBound + 1);
   EXPECT_TRUE(WaitingSpeechLines().empty());
+  // The lost lines are told once, by the writer, when it sends again.
+  EXPECT_EQ(LogCapture::Snapshot(), std::vector<std::string>{"speech: 49 lines dropped while the queue was full"});
+}
+
+// A wake-up is a system call: a burst pays it once, when the queue was empty.
+TEST_F(SpeechClientTest, ABurstWakesTheWriterOnceAndKeepsItsOrder) {
+  host_.SetDevelopment(true);  // cues are logged too
+  HoldFakeSpeechWriter(true);  // the writer is busy with an earlier line
+  std::vector<std::string> expected;
+  std::vector<std::string> logged;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 3) {
+      case 0:
+        Speak("line " + n, false);
+        expected.push_back("say 0 line " + n + "\n");
+        logged.push_back("Spoke: line " + n);
+        break;
+      case 1:
+        SendCueLine("step", 0, 1, 1, i);
+        expected.push_back("play step 0.00 1.00 1.00 " + n + "\n");
+        logged.push_back("Cue: play step 0.00 1.00 1.00 " + n);
+        break;
+      default:
+        SendStopLine();
+        expected.push_back("stop\n");
+    }
+  }
+  EXPECT_EQ(FakeSpeechWakes(), 1);
+  EXPECT_TRUE(LogCapture::Snapshot().empty()) << "nothing is logged before it is sent";
+  HoldFakeSpeechWriter(false);
+  EXPECT_EQ(FakeSentSpeechLines(), expected);
+  // Each line's log line is the writer's, in the order sent.
+  EXPECT_EQ(LogCapture::Snapshot(), logged);
+  // Emptied, the queue needs a wake-up again; an empty text queues nothing.
+  Speak("after", false);
+  Speak(" \r\n", false);
+  EXPECT_EQ(FakeSpeechWakes(), 2);
+  EXPECT_EQ(FakeSentSpeechLines().back(), "say 0 after\n");
 }
 
 TEST_F(SpeechClientTest, WriterRemovesOnlyTheLineItSent) {

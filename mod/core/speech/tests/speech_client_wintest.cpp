@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +95,7 @@ class SpeechClientWinTest : public ::testing::Test {
   void TearDown() override {
     StopSpeechClient();
     SetSpeechClientClock(nullptr);
+    SetSpeechWriterIdleWait(kSpeechWriterIdleWaitMs);
     for (DWORD pid : StartedHosts()) EndProcess(pid);
     ClearSpeechQueue();
   }
@@ -137,6 +140,37 @@ TEST_F(SpeechClientWinTest, UnreachableHostKeepsThe201NewestAndStartsAreSpaced) 
   EXPECT_EQ(CountCoreLog(cannot), 1);
   ASSERT_EQ(StartedHosts().size(), 1u);
   EXPECT_TRUE(WaitingSpeechLines().empty());
+
+  StopSpeechClient();
+  QuitHost(StartedHosts()[0]);
+}
+
+// Bursts of many sizes, each queued once the queue has room for all of it, while
+// the writer drains: whether a burst finds the queue empty, or the writer emptying
+// it, no line may wait for a wake-up that never comes (the writer does not look
+// at the queue unwoken here), and the host gets every line in order.
+TEST_F(SpeechClientWinTest, TenThousandLinesSentInBurstsArriveCompleteAndInOrder) {
+  ASSERT_TRUE(InstallSpeechHost(mod_.path()));
+  SetSpeechWriterIdleWait(kSpeechWriterNoPoll);
+  StartSpeechClient(mod_.path().c_str());
+  constexpr int kLines = 10000;
+  const int bursts[] = {1, 2, 201, 3, 17, 200, 64, 1, 150, 99, 5};
+  int sent = 0;
+  for (size_t b = 0; sent < kLines; ++b) {
+    const int n = std::min(bursts[b % std::size(bursts)], kLines - sent);
+    // At most 201 lines wait after the burst, so the queue drops none.
+    ASSERT_TRUE(WaitUntil([&] { return WaitingSpeechLines().size() + n <= kSpeechQueueBound + 1; }, 30000))
+        << "line " << sent << " waits for a wake-up";
+    for (int i = 0; i < n; ++i, ++sent) Speak("line " + std::to_string(sent), false);
+  }
+  ASSERT_TRUE(WaitForHostLog(mod_.path(), "Spoke: line 9999", 60000));
+  std::vector<std::string> spoken;
+  for (const std::string& line : ReadHostLog(mod_.path()))
+    if (line.rfind("Spoke: line ", 0) == 0) spoken.push_back(line.substr(7));
+  ASSERT_EQ(spoken.size(), static_cast<size_t>(kLines));
+  for (int i = 0; i < kLines; ++i) ASSERT_EQ(spoken[i], "line " + std::to_string(i));
+  EXPECT_EQ(CountCoreLog("Spoke: line "), kLines);
+  EXPECT_EQ(CountCoreLog("dropped"), 0);
 
   StopSpeechClient();
   QuitHost(StartedHosts()[0]);

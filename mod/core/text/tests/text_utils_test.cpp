@@ -41,6 +41,33 @@ TEST_F(TextTest, FormatsTextsAndIntegersInOrderAndByPosition) {
   EXPECT_EQ(FormatString("cheat: %s", "100% %s %n"), "cheat: 100% %s %n");
 }
 
+TEST_F(TextTest, LongResultsAreWholeAroundTheShortLinesBuffer) {
+  // Results below, at and beyond 256 bytes, the size most lines fit in.
+  for (size_t length : {255u, 256u, 257u, 4000u}) {
+    const std::string text(length - 6, 'x');
+    EXPECT_EQ(FormatString("%2$s|%1$d", 12345, text), text + "|12345") << length;
+  }
+  const std::string many(300, 'y');
+  EXPECT_EQ(FormatString("%s %s %s", many, "and", many), many + " and " + many);
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
+}
+
+TEST_F(TextTest, IntoACallersBufferTheLineIsCutOnlyAtAWholeCharacter) {
+  char buffer[8];
+  EXPECT_EQ(FormatStringInto(buffer, "%2$s %1$d", 7, "ab"), "ab 7");
+  EXPECT_EQ(FormatStringInto(buffer, "%s", "12345678"), "12345678");  // fills it exactly
+  EXPECT_TRUE(LogCapture::Snapshot().empty());
+  EXPECT_EQ(FormatStringInto(buffer, "%s!", "12345678"), "12345678");
+  // "e" with an acute accent is two bytes: the buffer ends between them.
+  EXPECT_EQ(FormatStringInto(buffer, "%s", "abcdefg\xC3\xA9"), "abcdefg");
+  EXPECT_EQ(FormatStringInto(buffer, "%d", "no number"), "");
+  EXPECT_EQ(LogCapture::Snapshot(), (std::vector<std::string>{
+                                        "format: \"%s!\" gave 9 bytes, cut to 8",
+                                        "format: \"%s\" gave 9 bytes, cut to 7",
+                                        "format: \"%d\" does not fit its 1 arguments",
+                                    }));
+}
+
 TEST_F(TextTest, AFormatThatDoesNotFitItsArgumentsGivesNothing) {
   struct Case {
     const char* format;

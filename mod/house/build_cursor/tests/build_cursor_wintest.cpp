@@ -63,9 +63,11 @@ TEST_F(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAnd
   EXPECT_TRUE(WaitForHostLog(
       mod.path(), "Spoke: Build cursor, Wall. Control+F1 says the keys. floor 1. outside, 4064 tiles. 30, 30"));
 
+  ASSERT_TRUE(WaitForSpeechSent());
   const size_t cues_before = CuesLoggedSince().size();
   PressKey(VK_RIGHT);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: 31, 30"));
+  ASSERT_TRUE(WaitForSpeechSent());
   EXPECT_GT(CuesLoggedSince().size(), cues_before) << "the corner's floor";
   PressKey(VK_SPACE);
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: start marked at 31, 30"));
@@ -80,6 +82,7 @@ TEST_F(BuildCursorEndToEnd, EnterOnAWallProductStartsTheCursorThatBuildsAWallAnd
   EXPECT_TRUE(WaitForHostLog(mod.path(),
                              "Spoke: walls to the east, west. from the start: 1 west. Enter builds a wall of 1, $10. "
                              "34, 30"));
+  ASSERT_TRUE(WaitForSpeechSent());
   const Lines cues = CuesLoggedSince();
   EXPECT_NE(std::find(cues.begin(), cues.end(), "wall"), cues.end()) << "the corner's walls sound";
 

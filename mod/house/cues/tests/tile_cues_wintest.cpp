@@ -61,10 +61,12 @@ TEST(CursorSoundsEndToEnd, ControlShiftSTwiceThroughTheMessageExportAndABuildCos
   PressKey('S', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cursor sounds off"));
   EXPECT_EQ(IniValue(mod.File(L"Kestrune.ini"), "cues"), "0");
+  ASSERT_TRUE(WaitForSpeechSent());
   EXPECT_FALSE(CoreLogged("Cue: play fits 0.00 1.00 0.80 0")) << "no cue while turning them off";
   PressKey('S', {VK_CONTROL, VK_SHIFT});
   EXPECT_TRUE(WaitForHostLog(mod.path(), "Spoke: cursor sounds on"));
   EXPECT_EQ(IniValue(mod.File(L"Kestrune.ini"), "cues"), "1");
+  ASSERT_TRUE(WaitForSpeechSent());
   EXPECT_TRUE(CoreLogged("Cue: play fits 0.00 1.00 0.80 0"));
 
   // A build tool's cost reported by the game during a press reaches the build

@@ -85,6 +85,7 @@ TEST_F(PlacementEndToEnd, AChairBoughtFromTheCatalogueWithTheKeysAndTheNextOneCa
 
   const size_t log_mark = LogCapture::Snapshot().size();
   PressKey(VK_RIGHT);
+  ASSERT_TRUE(WaitForSpeechSent());
   const std::vector<std::string> cues = CuesLoggedSince(log_mark);
   EXPECT_GE(cues.size(), 2u) << "the tile's cues and the fit";
   ASSERT_FALSE(cues.empty());
