@@ -57,8 +57,6 @@ bool InLot(int32_t x, int32_t y, int32_t size) { return x >= 0 && y >= 0 && x < 
 
 uint32_t U32(int32_t value) { return static_cast<uint32_t>(value); }
 
-// Grid::WallsAt fills a 44-byte buffer: the mask word, then from byte 8 one
-// 16-bit pattern id per side.
 // The row pointer table of a GameLot layer's level; 0 when a pointer on the way is
 // null or unreadable.
 uint32_t LayerRows(int layer_offset, int32_t level) {
@@ -66,6 +64,8 @@ uint32_t LayerRows(int layer_offset, int32_t level) {
   return table == 0 ? 0 : ReadPointerOr(table + kTileTableRows, 0);
 }
 
+// Grid::WallsAt fills a 44-byte buffer: the mask word, then from byte 8 one
+// 16-bit pattern id per side.
 bool ReadWalls(int32_t level, int32_t x, int32_t y, uint8_t (&buffer)[kWallsBufferBytes]) {
   std::memset(buffer, 0, sizeof buffer);
   if (!SignatureOk(kGridWallsAt) || level < 1 || level > kHighestLevel) return false;

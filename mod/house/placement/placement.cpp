@@ -125,15 +125,18 @@ void PlacementTick() {
     if (p.identity != 0) ResetPlacement();
     return;
   }
-  if (HeldObject() == 0 && !EnsureMoveToolPlacing()) {
-    if (now - g_timers.no_object_logged_at > kNoObjectLogEveryMs) {
-      LogVerbose("buy: placing, but no held object");
-      g_timers.no_object_logged_at = now;
+  uint32_t held = HeldObject();
+  if (held == 0) {
+    if (!EnsureMoveToolPlacing()) {
+      if (now - g_timers.no_object_logged_at > kNoObjectLogEveryMs) {
+        LogVerbose("buy: placing, but no held object");
+        g_timers.no_object_logged_at = now;
+      }
+      return;
     }
-    return;
+    held = HeldObject();  // the move tool may have just taken it up
+    if (held == 0) return;
   }
-  const uint32_t held = HeldObject();
-  if (held == 0) return;
   const uint32_t identity = HeldIdentity();
   if (identity == p.identity) {
     if (held != p.held_object) {
