@@ -18,7 +18,7 @@
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_windows.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 
 struct BenchLot {
   explicit BenchLot(uint32_t object_capacity) : objects(game, object_capacity) {}

@@ -22,6 +22,7 @@
 #include "fakegame/fake_windows.h"
 #include "gamefiles/house_drawing.h"
 #include "gamefiles/house_writer.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/speech_client.h"

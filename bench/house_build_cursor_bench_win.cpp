@@ -17,7 +17,7 @@
 #include "fakegame/fake_build_mode.h"
 #include "fakegame/fake_build_tools.h"
 #include "mod/core/core_state.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/house/build_cursor/build_actions.h"
 #include "mod/house/build_cursor/build_cursor.h"

@@ -13,7 +13,7 @@
 #include "bench/bench_measure.h"
 #include "mod/core/clock.h"
 #include "mod/core/core_state.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/house/house_services.h"
 

@@ -19,7 +19,7 @@
 #include "fakegame/fake_windows.h"
 #include "mod/core/clock.h"
 #include "mod/core/core_state.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/house/placement/placement.h"
 #include "mod/house/placement/placement_state.h"

@@ -4,7 +4,7 @@
 #include "loader/loader_state.h"
 #include "loader/mod_paths.h"
 #include "loader/window_messages.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/seh_guard.h"
 
 LoaderState g_loader;

@@ -9,7 +9,9 @@ Usage: check-layers.py [root]. Checks the mod/ folder under root:
 - root holds a mod/ folder at all.
 Prints each offence with its file and line and exits 1 when there is one. Files
 outside mod/ are not checked; an include of a file outside mod/ is never an offence.
-Tests may include anything of their own subsystem and below, and are no units.
+Tests may include anything of their own subsystem and below, and the top layer
+that fills the seam tables; they are no units. There are no exceptions: a call
+upwards goes through a seam table that its caller declares and the top layer fills.
 """
 import pathlib
 import re
@@ -27,7 +29,10 @@ LAYERS = [
     ("screens", 6),
     ("house", 7),
     ("narrator", 8),
+    ("assembly", 9),
 ]
+# The top layer: the entry functions and the filling of every seam table.
+TOP = "assembly"
 RANK = dict(LAYERS)
 
 # The concern folders of a subsystem, lowest first; folders in one tuple stand side
@@ -42,28 +47,8 @@ CONCERN_RANK = {sub: {name: tier for tier, names in enumerate(tiers, 1) for name
                 for sub, tiers in CONCERNS.items()}
 
 # The root of mod/core holds two layers: the services every module uses, and the
-# hooks, the key filter and the entry functions that tie the modules together.
+# hooks and the key filter, which call the later modules through seam tables.
 CORE_SERVICES = re.compile(r"^mod/core/(tests/)?(log|seh_guard|settings|core_state|host_record)(_win)?(_test|_wintest)?\.(h|cpp)$")
-
-# Calls from a lower layer into a later subsystem that go through declared seams.
-ALLOWED = {
-    ("mod/core/hooks.cpp", "mod/narrator/event_capture.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/windows/game_windows.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/manual/manual.h"),
-    ("mod/core/entry_win.cpp", "mod/screens/navigation/navigator.h"),
-}
-# The default tables of the seam tables: each is the one source that fills its
-# table with the owners' functions, so it may include any layer.
-SEAM_DEFAULTS = {
-    "mod/screens/screen_neighbours_defaults.cpp",
-    "mod/game/model_neighbours_defaults.cpp",
-    "mod/core/key_handlers_defaults.cpp",
-    "mod/core/detour_neighbours_defaults.cpp",
-}
-# Plain records of the screen model that the game model's lot browser fills, the
-# catalogue product that the screens read through their seam table, and the reach
-# report that the game model's captions read through theirs.
-SHARED_RECORDS = {"mod/screens/screen_model.h", "mod/house/catalog_product.h", "mod/house/reach_report.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -131,7 +116,7 @@ def concern_offence(rel: str, target: str):
     if mine is None or theirs is None or is_test(rel) or mine[0] != theirs[0]:
         return None
     sub = mine[0]
-    if mine[1] is None or theirs[1] is None or theirs[1] == mine[1] or rel in SEAM_DEFAULTS or target in SHARED_RECORDS:
+    if mine[1] is None or theirs[1] is None or theirs[1] == mine[1]:
         return None
     ranks = CONCERN_RANK[sub]
     if theirs[1] == "" or (mine[1] != "" and ranks[theirs[1]] < ranks[mine[1]]):
@@ -158,9 +143,7 @@ def layer_offences(files):
                 if offence is not None:
                     found.append(f"{rel}:{number}: {offence}")
                 continue
-            if RANK[target_unit] < RANK[unit]:
-                continue
-            if (rel, target) in ALLOWED or rel in SEAM_DEFAULTS or target in SHARED_RECORDS:
+            if RANK[target_unit] < RANK[unit] or (target_unit == TOP and is_test(rel)):
                 continue
             found.append(f"{rel}:{number}: {unit} includes {target} ({target_unit}, not a lower layer)")
     return sorted(unknown) + found
@@ -168,16 +151,13 @@ def layer_offences(files):
 
 def unit_key(rel: str, includes, headers) -> str:
     """A header is its own unit; a source belongs to the header of its name (less
-    _win or _x86), else to the first header of its own folder that it includes. A
-    seam table's defaults stand alone: they include every owner on purpose."""
+    _win or _x86), else to the first header of its own folder that it includes."""
     path = pathlib.PurePosixPath(rel)
     if path.suffix == ".h":
         return str(path.with_suffix(""))
     stem = re.sub(r"_(win|x86)$", "", path.stem)
     if str(path.parent / f"{stem}.h") in headers:
         return str(path.parent / stem)
-    if rel in SEAM_DEFAULTS:
-        return str(path.with_suffix(""))
     for _, target in includes:
         if target in headers and pathlib.PurePosixPath(target).parent == path.parent:
             return str(pathlib.PurePosixPath(target).with_suffix(""))

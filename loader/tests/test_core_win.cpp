@@ -8,7 +8,7 @@
 #include <string>
 
 #include "loader/tests/test_core.h"
-#include "mod/core/entry_shield_win.h"
+#include "mod/assembly/entry_shield_win.h"
 #include "mod/core/host_record.h"
 
 namespace {

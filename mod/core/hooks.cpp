@@ -11,7 +11,6 @@
 #include "mod/core/seh_guard.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/narrator/event_capture.h"
 
 // A detour of another form than its hooked function would wreck the game's stack.
 static_assert(std::is_same_v<decltype(&CountLinesDetour), CountLinesFn>);

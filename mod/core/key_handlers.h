@@ -1,6 +1,6 @@
 // What the key filter and the key dispatcher call outside the core: every
-// predicate and handler of the modes they route keys to. Each entry defaults to
-// its owner's function (key_handlers_defaults.cpp); tests put recorders in it.
+// predicate and handler of the modes they route keys to. Empty at load; the top
+// layer fills it with the owners' functions, tests with recorders.
 #pragma once
 
 #include <cstdint>
@@ -123,7 +123,5 @@ struct KeyHandlers {
   void (*toggle_cursor_sounds)();
 };
 
-// The one table; its defaults are set in key_handlers_defaults.cpp.
+// The one table.
 KeyHandlers& Handlers();
-// Puts the owners' functions back (tests).
-void RestoreKeyHandlers();

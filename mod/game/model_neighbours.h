@@ -1,7 +1,7 @@
 // Calls from the game model upwards: from the object reader into the object names
 // above it, and into the later subsystems that own the operation (the house tools,
-// the screens' window and Sim readers, the narration). Each entry defaults to the
-// owner's function; tests put scripted answers in it.
+// the screens' window and Sim readers, the narration). Empty at load; the top layer
+// fills it with the owners' functions, tests with scripted answers.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/house/reach_report.h"
+#include "mod/game/reach_report.h"
 
 struct CatalogEntry;
 
@@ -38,7 +38,5 @@ struct ModelNeighbours {
   std::optional<CatalogEntry> (*catalog_entry_of_object)(uint32_t object);
 };
 
-// The one table; its defaults are set in model_neighbours_defaults.cpp.
+// The one table.
 ModelNeighbours& GameModelNeighbours();
-// Puts the owners' functions back (tests).
-void RestoreModelNeighbours();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mod/house/catalog_product.h"
-#include "mod/house/reach_report.h"
+#include "mod/game/catalog_product.h"
+#include "mod/game/reach_report.h"
 
 bool BuildCursorActive();
 bool BuildCursorPosition(int32_t& tile_x, int32_t& tile_y, int32_t& level);

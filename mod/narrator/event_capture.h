@@ -15,26 +15,7 @@
 #include <string_view>
 #include <vector>
 
-// The four values of an object's first balloon record that tell which balloon it
-// shows.
-using BalloonState = std::array<int32_t, 4>;
-
-// A balloon as read before the game's SetBalloonPrimitive runs. The detour hands
-// it over with every byte 0; only a capture with valid set is queued afterwards.
-struct BalloonCapture {
-  uint8_t valid = 0;
-  uint32_t object = 0;  // game pointer of the balloon's object
-  BalloonState state_before = {};
-  uint8_t state_valid = 0;
-  int32_t group = 0;
-  int32_t icon = 0;
-  uint8_t kind = 0;  // the operand's raw kind byte
-  uint16_t tree_id = 0;
-  int16_t stack_object_id = 0;
-  int32_t person_index = 0;
-  int32_t second_index = 0;  // the reader sets -1 unless the balloon names a second person
-  uint8_t crossed_out = 0;
-};
+#include "mod/core/detour_neighbours.h"
 
 // A balloon queued for narration.
 struct BalloonEvent {

@@ -1,7 +1,7 @@
 // Calls from the screen readers into operations of other modules: of a screen
 // family from the window readers, the screen model or the navigation below it, or
-// of an owner in a later layer. Each entry defaults to the owner's function; tests
-// put scripted answers and recorders in it.
+// of an owner in a later layer. Empty at load; the top layer fills it with the
+// owners' functions, tests with scripted answers and recorders.
 #pragma once
 
 #include <cstdint>
@@ -205,7 +205,5 @@ struct ScreenNeighbours {
   void (*check_name_cache_neighborhood)();
 };
 
-// The one table; its defaults are set in screen_neighbours_defaults.cpp.
+// The one table.
 ScreenNeighbours& Neighbours();
-// Puts the owners' functions back (tests).
-void RestoreScreenNeighbours();

@@ -42,19 +42,38 @@ class LayerCheck(unittest.TestCase):
             ("a service reaching the entry layer",
              {"mod/core/log.cpp": '#include "x.h"\n#include "mod/core/entry.h"\n'},
              1, ["mod/core/log.cpp:2: core services includes mod/core/entry.h"]),
-            ("game reaching screens, but for the screen model's records",
-             {"mod/game/lists/browser.cpp": '#include "mod/screens/screen_model.h"\n'
+            ("game reaching screens, records or not",
+             {"mod/game/lists/browser.cpp": '#include "mod/game/screen_groups.h"\n'
+                                            '#include "mod/screens/screen_model.h"\n'
                                             '#include "mod/screens/navigation/navigator.h"\n'},
-             1, ["mod/game/lists/browser.cpp:2: game includes mod/screens/navigation/navigator.h"]),
+             1, ["mod/game/lists/browser.cpp:2: game includes mod/screens/screen_model.h",
+                 "mod/game/lists/browser.cpp:3: game includes mod/screens/navigation/navigator.h"]),
             ("text and speech are not one layer",
              {"mod/core/text/u.cpp": '#include "mod/core/speech/speech_client.h"\n'},
              1, ["mod/core/text/u.cpp:1: text includes mod/core/speech/speech_client.h"]),
-            ("declared seams and the seam tables' defaults pass",
-             {"mod/core/hooks.cpp": '#include "mod/narrator/event_capture.h"\n',
-              "mod/screens/screen_neighbours_defaults.cpp": '#include "mod/narrator/x.h"\n'
-                                                           '#include "mod/screens/live/tutorial.h"\n',
-              "mod/core/key_handlers_defaults.cpp": '#include "mod/house/y.h"\n'},
+            ("the top layer includes every layer",
+             {"mod/assembly/entry_win.cpp": '#include "mod/screens/navigation/navigator.h"\n'
+                                            '#include "mod/core/key_filter.h"\n',
+              "mod/assembly/screen_neighbours_defaults.cpp": '#include "mod/narrator/x.h"\n'
+                                                            '#include "mod/screens/live/tutorial.h"\n'
+                                                            '#include "mod/house/y.h"\n'},
              0, []),
+            ("the entry functions in the core reaching the screens",
+             {"mod/core/entry_win.cpp": '#include "mod/core/hooks.h"\n'
+                                        '#include "mod/screens/windows/game_windows.h"\n'},
+             1, ["mod/core/entry_win.cpp:2: core includes mod/screens/windows/game_windows.h"]),
+            ("seam tables filled below the top layer, and a record above its reader",
+             {"mod/game/model_neighbours_defaults.cpp": '#include "mod/game/model_neighbours.h"\n'
+                                                       '#include "mod/house/house_services.h"\n',
+              "mod/core/hooks.cpp": '#include "mod/narrator/event_capture.h"\n',
+              "mod/game/model_neighbours.h": '#include "mod/house/reach_report.h"\n'},
+             1, ["mod/game/model_neighbours_defaults.cpp:2: game includes mod/house/house_services.h",
+                 "mod/core/hooks.cpp:1: core includes mod/narrator/event_capture.h",
+                 "mod/game/model_neighbours.h:1: game includes mod/house/reach_report.h"]),
+            ("tests fill the seam tables through the top layer, and reach no other higher layer",
+             {"mod/screens/live/tests/live_cases.h": '#include "mod/assembly/assembly.h"\n'
+                                                     '#include "mod/narrator/narrator_tick.h"\n'},
+             1, ["mod/screens/live/tests/live_cases.h:2: screens includes mod/narrator/narrator_tick.h"]),
             ("an undeclared call upwards from the hooks",
              {"mod/core/hooks.cpp": '#include "mod/screens/navigation/navigator.h"\n'},
              1, ["mod/core/hooks.cpp:1: core includes mod/screens/navigation/navigator.h"]),
@@ -73,7 +92,7 @@ class LayerCheck(unittest.TestCase):
                  "mod/screens/navigation/describer.cpp:2: screens/navigation includes mod/screens/live/tutorial.h"]),
             ("the game model's object reader reaching its lists",
              {"mod/game/objects/objects.cpp": '#include "mod/game/lot/rooms.h"\n#include "mod/game/lists/lot_lists.h"\n',
-              "mod/game/model_neighbours.h": '#include "mod/house/reach_report.h"\n'},
+              "mod/game/model_neighbours.h": '#include "mod/game/reach_report.h"\n'},
              1, ["mod/game/objects/objects.cpp:2: game/objects includes mod/game/lists/lot_lists.h"]),
             ("a seam table's header is below every concern folder, its root above none",
              {"mod/screens/screen_neighbours.h": '#include "mod/screens/screen_model.h"\n'
@@ -100,13 +119,13 @@ class LayerCheck(unittest.TestCase):
                  "  mod/house/a.h:1: includes mod/house/records.h",
                  "  mod/house/records.h:1: includes mod/house/b.h",
                  "  mod/house/b_parse.cpp:2: includes mod/house/a.h"]),
-            ("headers alone, tests and a seam table's defaults close no circle",
+            ("headers alone, tests and the top layer's filling close no circle",
              {"mod/narrator/x.h": '#include "mod/narrator/y.h"\n', "mod/narrator/y.h": '#include "mod/narrator/x.h"\n',
               "mod/narrator/tests/a_test.cpp": '#include "mod/narrator/n.h"\n',
               "mod/narrator/n.h": "", "mod/narrator/n.cpp": '#include "mod/narrator/tests/a_test.cpp"\n',
               "mod/game/model_neighbours.h": "",
-              "mod/game/model_neighbours_defaults.cpp": '#include "mod/game/model_neighbours.h"\n'
-                                                        '#include "mod/game/objects/objects.h"\n',
+              "mod/assembly/model_neighbours_defaults.cpp": '#include "mod/game/model_neighbours.h"\n'
+                                                            '#include "mod/game/objects/objects.h"\n',
               "mod/game/objects/objects.h": "",
               "mod/game/objects/objects.cpp": '#include "mod/game/model_neighbours.h"\n'},
              0, []),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/game_access/signatures.h"

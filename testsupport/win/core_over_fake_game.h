@@ -16,7 +16,7 @@
 #include "fakegame/fake_game.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/host_record.h"
 #include "mod/core/speech/speech_client.h"
 #include "said_texts.h"

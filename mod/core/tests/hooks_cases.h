@@ -16,6 +16,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_memory.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/core_state.h"
 #include "mod/core/detour_neighbours.h"
 #include "mod/core/hooks.h"

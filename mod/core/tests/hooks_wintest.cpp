@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/core/tests/hooks_cases.h"
 #include "win/core_library.h"

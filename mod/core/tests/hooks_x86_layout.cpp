@@ -2,6 +2,7 @@
 // compiler, for the test that runs the 32-bit detours in a CPU emulator.
 #include <cstddef>
 
+#include "mod/assembly/assembly.h"
 #include "mod/core/hooks.h"
 
 extern "C" const uint32_t kr_hooks_layout[] = {
@@ -26,3 +27,9 @@ extern "C" const uint32_t kr_hooks_layout[] = {
     offsetof(HookOverrides, override_ctrl),
     offsetof(HookOverrides, ctrl_pressed_until),
 };
+
+// The detours reach their owners as in the loaded library; the test answers each
+// owner by its name.
+namespace {
+const bool g_assembled = (ResetDetourCalls(), true);
+}  // namespace

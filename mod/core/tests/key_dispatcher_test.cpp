@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/key_dispatcher.h"
 #include "mod/core/key_filter.h"
 #include "mod/core/key_handlers.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mod/game/lists/lot_lists.h"
-#include "mod/screens/screen_model.h"
+#include "mod/game/screen_groups.h"
 
 constexpr int32_t kKindSelectionList = 0;
 constexpr int32_t kKindSelectionSearch = 1000;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mod/house/catalog_product.h"
+#include "mod/game/catalog_product.h"
 
 // The family's funds as read: unknown without a family (unlimited funds) or when
 // they cannot be read.

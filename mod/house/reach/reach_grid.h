@@ -17,7 +17,7 @@
 #include "mod/game/house/footprints.h"
 #include "mod/game/lot/lot_tiles.h"
 #include "mod/game/objects/objects.h"
-#include "mod/house/reach_report.h"
+#include "mod/game/reach_report.h"
 
 // Wall side bits that make a tile unwalkable whatever else it holds.
 constexpr int32_t kUnwalkableWallBits = 0x30;

@@ -15,7 +15,7 @@
 #include "mod/game/house/house_ratings.h"
 #include "mod/game/lists/lot_rooms.h"
 #include "mod/game/lot/rooms.h"
-#include "mod/house/reach_report.h"
+#include "mod/game/reach_report.h"
 #include "mod/house/report/house_plan.h"
 
 struct HouseShape {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mod/house/catalog_product.h"
+#include "mod/game/catalog_product.h"
 
 // At most this many products are looked through in a catalogue's list.
 constexpr uint32_t kMaxCatalogListProducts = 2000;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mod/house/catalog_product.h"
+#include "mod/game/catalog_product.h"
 
 // At most this many slot records of another object are looked through.
 constexpr uint32_t kMaxSlotRecords = 32;

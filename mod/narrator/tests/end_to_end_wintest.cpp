@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/speech/speech_client.h"
 #include "mod/narrator/tests/end_to_end_cases.h"
 #include "win/core_over_fake_game.h"

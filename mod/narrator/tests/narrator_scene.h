@@ -15,6 +15,7 @@
 #include "fakegame/fake_sims.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/detour_neighbours.h"
 #include "mod/core/game_access/signatures.h"

@@ -8,7 +8,7 @@
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
-#include "mod/house/catalog_product.h"
+#include "mod/game/catalog_product.h"
 #include "mod/screens/windows/dialog_widgets.h"
 #include "mod/screens/windows/game_windows.h"
 #include "mod/screens/model/groups.h"

@@ -22,6 +22,7 @@
 #include "fakegame/fake_windows.h"
 #include "gamefiles/house_writer.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/game/house/footprints.h"
 #include "mod/game/house/house_files.h"

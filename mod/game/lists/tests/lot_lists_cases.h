@@ -17,6 +17,7 @@
 #include "fakegame/fake_lot.h"
 #include "fakegame/fake_objects.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"

@@ -20,6 +20,7 @@
 #include "fakegame/fake_tool_hooks.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/key_dispatcher.h"

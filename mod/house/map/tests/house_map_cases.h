@@ -20,6 +20,7 @@
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/game/lists/lot_browser.h"

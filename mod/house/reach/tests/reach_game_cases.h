@@ -17,6 +17,7 @@
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"

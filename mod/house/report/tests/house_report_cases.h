@@ -23,6 +23,7 @@
 #include "gamefiles/house_drawing.h"
 #include "gamefiles/house_writer.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/speech/review_lists.h"

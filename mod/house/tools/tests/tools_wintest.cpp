@@ -3,7 +3,7 @@
 // installed by KR_Init over the fake image.
 #include <windows.h>
 
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/house/tools/tests/build_drivers_cases.h"
 #include "mod/house/tools/tests/catalog_cases.h"
 #include "mod/house/tools/tests/move_tool_cases.h"

@@ -16,6 +16,7 @@
 #include "fakegame/fake_tutorial.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/hooks.h"

@@ -15,6 +15,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/key_dispatcher.h"
 #include "mod/screens/navigation/navigator.h"

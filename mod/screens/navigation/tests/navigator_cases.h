@@ -13,6 +13,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/speech/review_lists.h"
 #include "mod/core/text/message_ids.h"

@@ -12,6 +12,7 @@
 #include "fakegame/fake_text_fields.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/key_filter.h"
 #include "mod/core/key_handlers.h"

@@ -23,6 +23,7 @@
 #include "fakegame/fake_windows.h"
 #include "gamefiles/iff_writer.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/clock.h"
 #include "mod/game/files/iff_files.h"

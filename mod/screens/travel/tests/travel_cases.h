@@ -18,6 +18,7 @@
 #include "fakegame/fake_travel.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/clock.h"
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/signatures.h"

@@ -14,6 +14,7 @@
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_windows.h"
 #include "log_capture.h"
+#include "mod/assembly/assembly.h"
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/screens/windows/dialog_widgets.h"

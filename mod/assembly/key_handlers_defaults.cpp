@@ -1,5 +1,5 @@
+#include "mod/assembly/assembly.h"
 #include "mod/core/key_handlers.h"
-
 #include "mod/core/speech/review_lists.h"
 #include "mod/game/lists/lot_browser.h"
 #include "mod/game/lists/object_menus.h"
@@ -133,10 +133,6 @@ KeyHandlers Defaults() {
   return t;
 }
 
-KeyHandlers g_handlers = Defaults();
-
 }  // namespace
 
-KeyHandlers& Handlers() { return g_handlers; }
-
-void RestoreKeyHandlers() { g_handlers = Defaults(); }
+void RestoreKeyHandlers() { Handlers() = Defaults(); }

@@ -1,5 +1,4 @@
-#include "mod/screens/screen_neighbours.h"
-
+#include "mod/assembly/assembly.h"
 #include "mod/game/house/house_ratings.h"
 #include "mod/game/lists/lot_browser.h"
 #include "mod/game/lists/lot_captions.h"
@@ -25,6 +24,7 @@
 #include "mod/screens/people/people_panels.h"
 #include "mod/screens/live/pie_menus.h"
 #include "mod/screens/people/sim_data.h"
+#include "mod/screens/screen_neighbours.h"
 #include "mod/screens/navigation/text_echo.h"
 #include "mod/screens/travel/travel_screens.h"
 #include "mod/screens/live/tutorial.h"
@@ -222,10 +222,6 @@ ScreenNeighbours DefaultNeighbours() {
   return table;
 }
 
-ScreenNeighbours g_neighbours = DefaultNeighbours();
-
 }  // namespace
 
-ScreenNeighbours& Neighbours() { return g_neighbours; }
-
-void RestoreScreenNeighbours() { g_neighbours = DefaultNeighbours(); }
+void RestoreScreenNeighbours() { Neighbours() = DefaultNeighbours(); }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "mod/core/seh_guard.h"
 #include "win/core_library.h"
 #include "win/temp_folder.h"

@@ -8,7 +8,7 @@
 
 #include "log_capture.h"
 #include "mod/core/core_state.h"
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 #include "win/temp_folder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/core_state.h"
-#include "mod/core/entry.h"
-#include "mod/core/entry_shield_win.h"
+#include "mod/assembly/entry.h"
+#include "mod/assembly/entry_shield_win.h"
 #include "mod/core/game_access/game_memory.h"
 #include "mod/core/hooks.h"
 #include "mod/core/key_filter.h"

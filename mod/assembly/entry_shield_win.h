@@ -9,7 +9,7 @@
 
 #include <exception>
 
-#include "mod/core/entry.h"
+#include "mod/assembly/entry.h"
 
 template <class Log, class F>
 auto Shielded(const char* entry, Log log, F&& body) -> decltype(body()) {

@@ -1,7 +1,6 @@
+#include "mod/assembly/assembly.h"
 #include "mod/game/model_neighbours.h"
-
 #include "mod/game/objects/object_names.h"
-
 #include "mod/house/house_services.h"
 #include "mod/narrator/narrator_services.h"
 #include "mod/screens/create_a_sim/appearance.h"
@@ -35,10 +34,6 @@ ModelNeighbours DefaultNeighbours() {
   return table;
 }
 
-ModelNeighbours g_neighbours = DefaultNeighbours();
-
 }  // namespace
 
-ModelNeighbours& GameModelNeighbours() { return g_neighbours; }
-
-void RestoreModelNeighbours() { g_neighbours = DefaultNeighbours(); }
+void RestoreModelNeighbours() { GameModelNeighbours() = DefaultNeighbours(); }

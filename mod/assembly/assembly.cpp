@@ -1,0 +1,8 @@
+#include "mod/assembly/assembly.h"
+
+void AssembleMod() {
+  RestoreKeyHandlers();
+  ResetDetourCalls();
+  RestoreModelNeighbours();
+  RestoreScreenNeighbours();
+}
