@@ -2,8 +2,11 @@
 // kit with the real exception guard: the lot's lists at 300, 2,000 and 20,000
 // objects, the fingerprint uncached (every thing of sale value 0, so it is computed
 // on every call) and cached, the tutorial and help-tip polls (also counted for heap
-// allocations by a replaced operator new), and building the catalogue maps of
-// 20,000 products once.
+// allocations by a replaced operator new), building the catalogue maps of 20,000
+// products once, and the walks of a damaged object vector: 20,000 entries from a
+// begin on unmapped memory, beside the 5 ms budget.
+#include <windows.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +73,11 @@ bool ListBench(uint32_t count, double objects_budget, double placed_budget) {
   bool ok = Report(name, Measure(name, rounds, [] { return ListLotObjects().size(); }, 1), objects_budget);
   std::snprintf(name, sizeof name, "ListPlacedObjects, %u objects", count);
   ok = Report(name, Measure(name, rounds, [] { return ListPlacedObjects().size(); }, 1), placed_budget) && ok;
+  if (count == 20000) {
+    ok = Report("FindTutorialObject, 20000 objects, none a tutorial",
+                Measure("FindTutorialObject", rounds, [] { return FindTutorialObject(); }, 1), 0) &&
+         ok;
+  }
   if (count == 300) {
     ok = Report("LotObjectsFingerprint, uncached, 300 of value 0",
                 Measure("LotObjectsFingerprint, uncached", rounds, [] { return LotObjectsFingerprint(); }, 1), 0.3e6) &&
@@ -131,6 +139,42 @@ bool CatalogueBench() {
   return ok;
 }
 
+// Past the kit's heap nothing is mapped under wine64; checked, so that the figure
+// is one of unmapped memory and not of a page some other allocation took.
+constexpr uint32_t kUnmapped = kFakeHeapBase + kFakeHeapSize + 0x100000;
+
+bool IsUnmapped(uint32_t address, uint32_t size) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (VirtualQuery(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), &info, sizeof info) == 0) return false;
+  const uintptr_t region_end = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+  return info.State == MEM_FREE && region_end >= static_cast<uintptr_t>(address) + size;
+}
+
+bool DamagedVectorBench() {
+  FakeGame game;
+  RecordGameImage(kFakeImageBase);
+  game.WriteSignatures();
+  CheckSignatures(kFakeImageBase);
+  FakeObjects objects(game, 16);
+  FillLot(game, objects, 16, 0);
+  const uint32_t count = 20000;
+  if (!IsUnmapped(kUnmapped, 4 * count + 4096)) {
+    std::printf("  the unmapped range at 0x%08x is taken\n", kUnmapped);
+    return false;
+  }
+  objects.SetObjectVector(kUnmapped + 8, kUnmapped + 8 + 4 * count);
+  const double budget = 5e6;
+  bool ok = Report("ListLotObjects, 20000 entries on unmapped memory",
+                   Measure("ListLotObjects, unmapped", 15, [] { return ListLotObjects().size(); }, 1), budget);
+  ok = Report("ListPlacedObjects, 20000 entries on unmapped memory",
+              Measure("ListPlacedObjects, unmapped", 15, [] { return ListPlacedObjects().size(); }, 1), budget) &&
+       ok;
+  ok = Report("FindTutorialObject, 20000 entries on unmapped memory",
+              Measure("FindTutorialObject, unmapped", 15, [] { return FindTutorialObject(); }, 1), budget) &&
+       ok;
+  return ok;
+}
+
 }  // namespace
 
 int wmain() {
@@ -146,5 +190,6 @@ int wmain() {
   ok = ListBench(20000, 0, 0) && ok;
   ok = PollBench() && ok;
   ok = CatalogueBench() && ok;
+  ok = DamagedVectorBench() && ok;
   return ok ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #include "mod/core/game_access/class_test.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 
 namespace {
 
@@ -51,8 +53,10 @@ GameTypeInfo ReadTypeInfo(uint32_t virtual_table) {
   const uint32_t hierarchy = ReadPointerOr(locator + kLocatorHierarchy, 0);
   const uint32_t count = static_cast<uint32_t>(ReadIntOr(hierarchy + kHierarchyBaseCount, 0));
   const uint32_t bases = ReadPointerOr(hierarchy + kHierarchyBaseArray, 0);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, bases, std::min<uint32_t>(count, kMaxTypeHierarchy));
   for (uint32_t i = 0; i < count && i < kMaxTypeHierarchy; ++i) {
-    const uint32_t base = ReadPointerOr(bases + 4 * i, 0);
+    const uint32_t base = GamePointerAt(walk, i);
     info.hierarchy.push_back(UndecorateTypeName(ReadPointerOr(base, 0)));
   }
   return info;

@@ -7,6 +7,7 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/game/objects/objects.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr uint32_t kSlotAgainst = 4;
 constexpr uint32_t kSlotDirections = 28;
 constexpr uint32_t kSlotDistance = 36;
 constexpr uint32_t kSlotSecondDistance = 44;
-constexpr uint32_t kSlotWalkBytes = kObjectSlotBytes * kMaxSlotsPerPart;
 constexpr int32_t kDefaultDistance = 32;
 constexpr int32_t kMaxDistance = 256;
 constexpr double kDiagonal = 1.41421356237;
@@ -58,6 +58,24 @@ int32_t SlotDistance(const FootprintSlot& slot) {
   return d;
 }
 
+// A slot as a walk copied it; an unreadable one reads as all zero, as its fields
+// read one by one would.
+FootprintSlot SlotOfRecord(const uint8_t* record) {
+  FootprintSlot s;
+  if (record == nullptr) return s;
+  auto field = [record](uint32_t offset, auto& value) { std::memcpy(&value, record + offset, sizeof value); };
+  float along = 0;
+  float against = 0;
+  field(kSlotAlong, along);
+  field(kSlotAgainst, against);
+  s.along = std::isfinite(along) ? along : 0;
+  s.against = std::isfinite(against) ? against : 0;
+  s.directions = record[kSlotDirections];
+  field(kSlotDistance, s.distance);
+  field(kSlotSecondDistance, s.second_distance);
+  return s;
+}
+
 }  // namespace
 
 float ReadFloatOr(uint32_t address, float default_value) {
@@ -68,6 +86,7 @@ float ReadFloatOr(uint32_t address, float default_value) {
 
 std::vector<FootprintPart> ReadFootprintParts(uint32_t object) {
   std::vector<FootprintPart> parts;
+  GameVectorWalk walk;
   for (const uint32_t part : ObjectFootprint(object)) {
     FootprintPart facts;
     facts.offset = {ReadIntOr(part + kPartOffsetX, 0), ReadIntOr(part + kPartOffsetY, 0)};
@@ -75,16 +94,8 @@ std::vector<FootprintPart> ReadFootprintParts(uint32_t object) {
     const uint32_t end = ReadPointerOr(part + kSlotsEnd, 0);
     if (begin != 0 && begin < end) {
       const uint32_t count = std::min<uint32_t>((end - begin) / kObjectSlotBytes, kMaxSlotsPerPart);
-      for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t slot = begin + i * kObjectSlotBytes;
-        FootprintSlot s;
-        s.along = ReadFloatOr(slot + kSlotAlong, 0);
-        s.against = ReadFloatOr(slot + kSlotAgainst, 0);
-        s.directions = ReadByteOr(slot + kSlotDirections, 0);
-        s.distance = ReadIntOr(slot + kSlotDistance, 0);
-        s.second_distance = ReadIntOr(slot + kSlotSecondDistance, 0);
-        facts.slots.push_back(s);
-      }
+      StartGameRecordWalk(walk, begin, count, kObjectSlotBytes);
+      for (uint32_t i = 0; i < count; ++i) facts.slots.push_back(SlotOfRecord(GameRecordAt(walk, i)));
     }
     parts.push_back(std::move(facts));
   }
@@ -150,11 +161,23 @@ std::vector<TilePosition> FootprintTiles(uint32_t object, int32_t x, int32_t y) 
 
 int32_t FootprintSlotDirections(uint32_t object) {
   int32_t directions = 0;
+  GameVectorWalk walk;
   for (const uint32_t part : ObjectFootprint(object)) {
     const uint32_t begin = ReadPointerOr(part + kSlotsBegin, 0);
     const uint32_t end = ReadPointerOr(part + kSlotsEnd, 0);
-    for (uint32_t slot = begin; slot != 0 && slot < end && slot - begin < kSlotWalkBytes; slot += kObjectSlotBytes)
-      directions |= ReadByteOr(slot + kSlotDirections, 0);
+    if (begin == 0 || end <= begin) continue;
+    // Every slot that starts before the end counts, one cut short by it too: the
+    // whole ones come from the walk, the cut one from its directions byte alone.
+    const uint64_t bytes = static_cast<uint64_t>(end) - begin;
+    const uint32_t slots = static_cast<uint32_t>(
+        std::min<uint64_t>((bytes + kObjectSlotBytes - 1) / kObjectSlotBytes, kMaxSlotsPerPart));
+    const uint32_t whole = std::min<uint32_t>(static_cast<uint32_t>(bytes / kObjectSlotBytes), slots);
+    StartGameRecordWalk(walk, begin, whole, kObjectSlotBytes);
+    for (uint32_t i = 0; i < whole; ++i) {
+      const uint8_t* slot = GameRecordAt(walk, i);
+      if (slot != nullptr) directions |= slot[kSlotDirections];
+    }
+    if (whole < slots) directions |= ReadByteOr(begin + whole * kObjectSlotBytes + kSlotDirections, 0);
   }
   return directions;
 }

@@ -6,6 +6,7 @@
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/game/files/iff_files.h"
@@ -129,17 +130,21 @@ void ReadFloorPresence(int32_t level, int32_t size, std::vector<uint8_t>& presen
   const uint32_t rows = LayerRows(kFloorLayer, level);
   if (rows == 0) return;
   const int32_t width = std::min(size, lot_size);
-  uint16_t row[kMaxLotSize];
+  if (width <= 0) return;
+  GameVectorWalk row_pointers;
+  StartGamePointerWalk(row_pointers, rows, U32(width));
+  // A row that runs into an unreadable page keeps the tiles of its readable pages,
+  // as HasFloorAt reads them.
+  GameVectorWalk tiles;
   for (int32_t y = 0; y < width; ++y) {
-    const uint32_t address = ReadPointerOr(rows + 4 * U32(y), 0);
+    const uint32_t address = GamePointerAt(row_pointers, U32(y));
     if (address == 0) continue;
     uint8_t* out = present.data() + static_cast<size_t>(y) * static_cast<size_t>(size);
-    if (SafeRead(address, row, 2 * static_cast<size_t>(width))) {
-      for (int32_t x = 0; x < width; ++x) out[x] = row[x] != 0 ? 1 : 0;
-      continue;
+    StartGameRecordWalk(tiles, address, U32(width), 2);
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* tile = GameRecordAt(tiles, U32(x));
+      out[x] = tile != nullptr && (tile[0] | tile[1]) != 0 ? 1 : 0;
     }
-    // A row that cannot be read whole is read tile by tile, as HasFloorAt reads it.
-    for (int32_t x = 0; x < width; ++x) out[x] = ReadInt16Or(address + 2 * U32(x), 0) != 0 ? 1 : 0;
   }
 }
 

@@ -1,10 +1,12 @@
 #include "mod/game/lot/rooms.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/game/lot/lot_tiles.h"
 
@@ -44,6 +46,14 @@ int32_t RoomInRow(uint32_t row, int32_t x) {
   return value;
 }
 
+// A room tile as a walk copied it; null when it could not be read.
+int32_t RoomOfRecord(const uint8_t* tile) {
+  if (tile == nullptr) return -1;
+  uint16_t value = 0;
+  std::memcpy(&value, tile, sizeof value);
+  return value == kNoRoomTile ? -1 : value;
+}
+
 }  // namespace
 
 int32_t RoomOfTile(int32_t level, int32_t x, int32_t y) {
@@ -61,18 +71,18 @@ void ReadRoomLayer(int32_t level, int32_t size, std::vector<int32_t>& rooms) {
   if (static_cast<uint32_t>(level) > kHighestLevel) return;
   const uint32_t rows = RoomRows(CurrentGameWorld(), level);
   if (rows == 0) return;
-  const int32_t width = std::min(side, kHighestTile + 1);
-  uint16_t values[kHighestTile + 1];
-  for (int32_t y = 0; y < width; ++y) {
-    const uint32_t row = ReadPointerOr(rows + 4 * static_cast<uint32_t>(y), 0);
+  const uint32_t width = static_cast<uint32_t>(std::min(side, kHighestTile + 1));
+  GameVectorWalk row_pointers;
+  StartGamePointerWalk(row_pointers, rows, width);
+  // A row that runs into an unreadable page keeps the rooms of its readable pages,
+  // as RoomOfTile reads them.
+  GameVectorWalk tiles;
+  for (uint32_t y = 0; y < width; ++y) {
+    const uint32_t row = GamePointerAt(row_pointers, y);
     if (row == 0) continue;
     int32_t* out = rooms.data() + static_cast<size_t>(y) * static_cast<size_t>(side);
-    if (SafeRead(row, values, 2 * static_cast<size_t>(width))) {
-      for (int32_t x = 0; x < width; ++x) out[x] = values[x] == kNoRoomTile ? -1 : values[x];
-      continue;
-    }
-    // A row that cannot be read whole is read tile by tile, as RoomOfTile reads it.
-    for (int32_t x = 0; x < width; ++x) out[x] = RoomInRow(row, x);
+    StartGameRecordWalk(tiles, row, width, 2);
+    for (uint32_t x = 0; x < width; ++x) out[x] = RoomOfRecord(GameRecordAt(tiles, x));
   }
 }
 
@@ -80,16 +90,20 @@ int32_t CountRoomTiles(int32_t room_id) {
   if (room_id < 0 || room_id >= kRoomIdLimit) return 0;
   const int32_t size = LotSize();
   if (size == 0) return 0;
-  // The world and the layer are read once per count and each row pointer once
-  // per row: a count reads the whole lot, up to 65,536 tiles.
+  // The world and the layer are read once per count, the row pointers and each row
+  // a page at a time: a count reads the whole lot, up to 65,536 tiles.
   const uint32_t rows = RoomRows(CurrentGameWorld(), room_id / kRoomIdsPerLevel + 1);
   if (rows == 0) return 0;
   int32_t count = 0;
-  for (int32_t y = 0; y < size; ++y) {
-    const uint32_t row = ReadPointerOr(rows + 4 * static_cast<uint32_t>(y), 0);
+  GameVectorWalk row_pointers;
+  StartGamePointerWalk(row_pointers, rows, static_cast<uint32_t>(size));
+  GameVectorWalk tiles;
+  for (uint32_t y = 0; y < static_cast<uint32_t>(size); ++y) {
+    const uint32_t row = GamePointerAt(row_pointers, y);
     if (row == 0) continue;
-    for (int32_t x = 0; x < size; ++x)
-      if (RoomInRow(row, x) == room_id) ++count;
+    StartGameRecordWalk(tiles, row, static_cast<uint32_t>(size), 2);
+    for (uint32_t x = 0; x < static_cast<uint32_t>(size); ++x)
+      if (RoomOfRecord(GameRecordAt(tiles, x)) == room_id) ++count;
   }
   return count;
 }

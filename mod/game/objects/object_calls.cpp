@@ -7,6 +7,7 @@
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/log.h"
 #include "mod/core/text/text_utils.h"
@@ -194,8 +195,10 @@ bool ReadInteractions(const ObjectInfo& info, std::vector<InteractionEntry>& ent
   LogVerbose("interactions of #%d: table %p, %d entries, TTAs %d with %d names", info.id, AsPointer(table),
              static_cast<int>(count), static_cast<int>(set_id), static_cast<int>(names.size()));
 
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, list, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t entry = ReadPointerOr(list + 4 * i, 0);
+    const uint32_t entry = GamePointerAt(walk, i);
     if (entry == 0) continue;
     const uint32_t flags = static_cast<uint32_t>(ReadIntOr(entry + kEntryFlags, 0));
     if ((flags & kEntryHidden) != 0) continue;

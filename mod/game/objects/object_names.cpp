@@ -5,6 +5,7 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/game/objects/object_calls.h"
@@ -61,8 +62,10 @@ void BuildCatalogMaps(uint32_t catalog) {
   const uint32_t end = ReadPointerOr(catalog + kCatalogProductsEnd, 0);
   if (begin == 0 || end < begin) return;
   const uint32_t count = std::min((end - begin) / 4, kMaxCatalogProducts);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t product = ReadPointerOr(begin + 4 * i, 0);
+    const uint32_t product = GamePointerAt(walk, i);
     if (product == 0) continue;
     CatalogProductRecord record;
     record.name = ReadGameStringUtf8(product + kProductName);

@@ -8,6 +8,7 @@
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/game/model_neighbours.h"
 #include "mod/game/lot/rooms.h"
 
@@ -218,8 +219,10 @@ std::vector<ObjectInfo> ListObjectsFiltered(bool include_portals) {
   if (objects.count > kMaxLotObjects) return listed;
 
   std::vector<uint32_t> collected;
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, objects.begin, objects.count);
   for (uint32_t i = 0; i < objects.count; ++i) {
-    const uint32_t object = EntryOf(objects, i);
+    const uint32_t object = GamePointerAt(walk, i);
     if (object == 0 || !IsPlaced(object) || !Qualifies(object, include_portals)) continue;
     if (IsSystemObject(object)) continue;
     collected.push_back(object);
@@ -256,8 +259,10 @@ std::vector<uint32_t> ListLotPersons() {
   if (module == 0) return persons;
   const PointerVector vector = ReadPointerVector(module, kModulePersonsBegin, kModulePersonsEnd);
   const uint32_t count = std::min(vector.count, kMaxLotPersons);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, vector.begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t person = EntryOf(vector, i);
+    const uint32_t person = GamePointerAt(walk, i);
     if (person != 0 && IsPlaced(person)) persons.push_back(person);
   }
   return persons;
@@ -269,8 +274,10 @@ std::vector<PlacedObject> ListPlacedObjects() {
   if (module == 0) return placed;
   const PointerVector objects = ReadPointerVector(module, kModuleObjectsBegin, kModuleObjectsEnd);
   const uint32_t count = std::min(objects.count, kMaxLotObjects);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, objects.begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t object = EntryOf(objects, i);
+    const uint32_t object = GamePointerAt(walk, i);
     if (object == 0) continue;
     uint32_t placement = 0;
     const bool read = SafeRead(object + kObjectPlacement, &placement, sizeof placement);
@@ -291,8 +298,10 @@ uint32_t SelectedPerson() {
   if (module == 0) return 0;
   const PointerVector vector = ReadPointerVector(module, kModulePersonsBegin, kModulePersonsEnd);
   const uint32_t count = std::min(vector.count, kMaxLotPersons);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, vector.begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t person = EntryOf(vector, i);
+    const uint32_t person = GamePointerAt(walk, i);
     if (person == 0 || !IsA(person, "cXPerson")) continue;
     if ((static_cast<uint32_t>(ReadIntOr(person + kPersonFlags, 0)) & kPersonSelected) != 0) return person;
   }
@@ -410,8 +419,10 @@ uint32_t FindTutorialObject() {
   if (module == 0) return 0;
   const PointerVector objects = ReadPointerVector(module, kModuleObjectsBegin, kModuleObjectsEnd);
   const uint32_t count = std::min(objects.count, kMaxLotObjects);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, objects.begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t object = EntryOf(objects, i);
+    const uint32_t object = GamePointerAt(walk, i);
     if (object != 0 && GameModelNeighbours().definition_name_or_empty(DefinitionOf(object)) == "Tutorial") return object;
   }
   return 0;

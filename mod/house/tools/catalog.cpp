@@ -6,6 +6,7 @@
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
 #include "mod/core/text/text_utils.h"
@@ -93,8 +94,10 @@ uint32_t FindCatalogProduct(uint32_t definition) {
   const uint32_t end = ReadPointerOr(catalog + kCatalogListEnd, 0);
   if (begin == 0 || end < begin) return 0;
   const uint32_t count = std::min((end - begin) / 4, kMaxCatalogListProducts);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, begin, count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t product = ReadPointerOr(begin + 4 * i, 0);
+    const uint32_t product = GamePointerAt(walk, i);
     if (product != 0 && ReadPointerOr(product + kProductDefinition, 0) == definition) return product;
   }
   return 0;

@@ -5,6 +5,7 @@
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/game/house/house_ratings.h"
 #include "mod/screens/windows/game_windows.h"
 #include "mod/screens/people/sim_data.h"
@@ -78,7 +79,9 @@ constexpr uint32_t kNoGroup = 0;
 
 std::vector<uint32_t> PointerArray(uint32_t array, int count) {
   std::vector<uint32_t> entries;
-  for (int i = 0; i < count; ++i) entries.push_back(ReadPointerOr(array + 4u * static_cast<uint32_t>(i), 0));
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, array, static_cast<uint32_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) entries.push_back(GamePointerAt(walk, static_cast<uint32_t>(i)));
   return entries;
 }
 

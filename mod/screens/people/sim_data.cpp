@@ -9,6 +9,7 @@
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/message_ids.h"
@@ -93,11 +94,15 @@ bool EmptyQueueVector(uint32_t vector) {
   return WriteGameInt(vector + 4, static_cast<int32_t>(v.begin));
 }
 
-ActionQueueEntry ReadQueueEntry(uint32_t at, int32_t neighbor_id) {
+// From the entry's 40 bytes as the walk copied them.
+ActionQueueEntry ReadQueueEntry(const uint8_t* record, int32_t neighbor_id) {
   ActionQueueEntry entry;
-  entry.name = ReadGameStringUtf8(at + kQueueEntryName);
-  entry.active = ReadByteOr(at + kQueueEntryActive, 0) != 0 ? 1 : 0;
-  const uint32_t action = ReadPointerOr(at + kQueueEntryInteraction, 0);
+  GameStdString name;
+  std::memcpy(&name, record + kQueueEntryName, sizeof name);
+  entry.name = GameTextToUtf8(GameStringText(name));
+  entry.active = record[kQueueEntryActive] != 0 ? 1 : 0;
+  uint32_t action = 0;
+  std::memcpy(&action, record + kQueueEntryInteraction, sizeof action);
   entry.priority = action == 0 ? 0 : ReadIntOr(action + kInteractionPriority, 0);
   entry.by_player = entry.priority >= kPlayerPriority ? 1 : 0;
   if (action != 0) {
@@ -260,11 +265,17 @@ std::vector<ActionQueueEntry> ReadActionQueue(int32_t neighbor_id) {
   if (!EmptyQueueVector(vector)) return entries;
   if (!CallGameFunction(kSimQueue, GameCallForm::kCdecl, 0, {IdArg(neighbor_id), vector})) return entries;
   const uint32_t begin = ReadPointerOr(vector, 0);
+  const uint32_t filled = ReadPointerOr(vector + 4, 0);
+  const uint32_t count = filled > begin ? std::min((filled - begin) / kQueueEntryBytes, kMaxQueueEntries) : 0;
+  GameVectorWalk walk;
+  StartGameRecordWalk(walk, begin, count, kQueueEntryBytes);
   uint32_t at = begin;
-  for (uint32_t count = 0; count < kMaxQueueEntries; ++count, at += kQueueEntryBytes) {
+  for (uint32_t i = 0; i < count; ++i, at += kQueueEntryBytes) {
     const uint32_t end = ReadPointerOr(vector + 4, 0);
     if (at >= end || end - at < kQueueEntryBytes) break;
-    ActionQueueEntry entry = ReadQueueEntry(at, neighbor_id);
+    const uint8_t* record = GameRecordAt(walk, i);
+    if (record == nullptr) continue;
+    ActionQueueEntry entry = ReadQueueEntry(record, neighbor_id);
     if (!entry.name.empty()) entries.push_back(std::move(entry));
   }
   EmptyQueueVector(vector);

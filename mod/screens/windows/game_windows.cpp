@@ -1,11 +1,13 @@
 #include "mod/screens/windows/game_windows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mod/core/game_access/class_test.h"
 #include "mod/core/game_access/game_build.h"
 #include "mod/core/game_access/game_call.h"
 #include "mod/core/game_access/game_memory.h"
+#include "mod/core/game_access/game_vectors.h"
 #include "mod/core/game_access/signatures.h"
 #include "mod/core/log.h"
 #include "mod/core/text/language.h"
@@ -389,9 +391,10 @@ std::vector<uint32_t> RoofStyleButtons(uint32_t panel) {
   const uint32_t begin = ReadPointerOr(panel + kRoofButtonsBegin, 0);
   const uint32_t end = ReadPointerOr(panel + kRoofButtonsEnd, 0);
   if (begin == 0 || end < begin) return buttons;
-  const uint64_t count = (static_cast<uint64_t>(end) - begin) / 4;
-  for (uint64_t i = 0; i < count && i < kMaxRoofButtons; ++i)
-    buttons.push_back(ReadPointerOr(begin + static_cast<uint32_t>(4 * i), 0));
+  const uint32_t count = std::min((end - begin) / 4, kMaxRoofButtons);
+  GameVectorWalk walk;
+  StartGamePointerWalk(walk, begin, count);
+  for (uint32_t i = 0; i < count; ++i) buttons.push_back(GamePointerAt(walk, i));
   return buttons;
 }
 

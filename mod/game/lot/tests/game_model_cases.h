@@ -518,6 +518,43 @@ TEST_F(Rooms, CountingUsesTheLevelOfTheId) {
   EXPECT_EQ(CountRoomTiles(3), 0);
 }
 
+TEST_F(Rooms, ARowRunningIntoAnUnreadablePageKeepsItsReadableTiles) {
+  FakeLot& lot = MakeLot(16);
+  lot.FillRooms(2, 1030);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) lot.SetFloor(1, x, y, 5);
+  // Row 3 of both layers moved to end 10 bytes (5 tiles) into an unreadable page.
+  const uint32_t block = game_.Alloc(5 * 4096);
+  const uint32_t page = (block + 4095) & ~4095u;
+  struct Layer {
+    uint32_t table;
+    uint16_t value;
+  } layers[] = {{lot.WorldTable(48, 2), 1030}, {lot.LotTable(36, 2), 5}};
+  for (size_t n = 0; n < 2; ++n) {
+    const uint32_t row = page + 8192 * static_cast<uint32_t>(n) + 4096 - 10;
+    for (uint32_t x = 0; x < 5; ++x) game_.WriteU16(row + 2 * x, layers[n].value);
+    // The table's row pointers at its +12.
+    game_.WriteU32(game_.ReadU32(layers[n].table + 12) + 4 * 3, row);
+  }
+  game_.Protect(page + 4096, 4096, PageAccess::kNone);
+  game_.Protect(page + 3 * 4096, 4096, PageAccess::kNone);
+  std::vector<int32_t> rooms;
+  ReadRoomLayer(2, 16, rooms);
+  std::vector<uint8_t> floors;
+  ReadFloorPresence(1, 16, floors);
+  for (int32_t x = 0; x < 16; ++x) {
+    EXPECT_EQ(rooms[3 * 16 + x], x < 5 ? 1030 : -1) << x;
+    EXPECT_EQ(RoomOfTile(2, x, 3), x < 5 ? 1030 : -1) << x;
+    EXPECT_EQ(floors[3 * 16 + x], x < 5 ? 1 : 0) << x;
+    EXPECT_EQ(HasFloorAt(1, x, 3), x < 5) << x;
+    EXPECT_EQ(rooms[4 * 16 + x], 1030) << x;
+    EXPECT_EQ(floors[4 * 16 + x], 1) << x;
+  }
+  EXPECT_EQ(CountRoomTiles(1030), 256 - 11);
+  game_.Protect(page + 4096, 4096, PageAccess::kReadWrite);
+  game_.Protect(page + 3 * 4096, 4096, PageAccess::kReadWrite);
+}
+
 TEST_F(Rooms, TheRecordThroughTheRoomManager) {
   OpenGates();
   FakeLot& lot = MakeLot(8);

@@ -10,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_lot.h"
+#include "fakegame/fake_memory.h"
 #include "fakegame/fake_objects.h"
 #include "log_capture.h"
 #include "mod/core/clock.h"
@@ -288,6 +290,161 @@ TEST(ObjectListCaps, VectorsBeyondTwentyThousandPointers) {
   objects.SetObjectVector(objects.object_vector() + 8, objects.object_vector());
   EXPECT_TRUE(ListPlacedObjects().empty());
   EXPECT_EQ(ObjectById(1), 0u);
+}
+
+// ---- damaged vectors ----
+
+// Pages of their own on the kit's heap, for vectors laid across readable and
+// unreadable memory.
+class DamagedVectors : public ObjectsTest {
+ protected:
+  static constexpr uint32_t kPage = 4096;
+
+  uint32_t Pages(uint32_t count) {
+    const uint32_t block = game_.Alloc((count + 1) * kPage);
+    return (block + kPage - 1) & ~(kPage - 1);
+  }
+  void Unreadable(uint32_t page, uint32_t count) {
+    game_.Protect(page, count * kPage, PageAccess::kNone);
+    protected_.push_back({page, count});
+  }
+  void TearDown() override {
+    for (const auto& [page, count] : protected_) game_.Protect(page, count * kPage, PageAccess::kReadWrite);
+  }
+  void PutEntries(uint32_t at, const std::vector<uint32_t>& entries) {
+    for (size_t i = 0; i < entries.size(); ++i) game_.WriteU32(at + 4 * static_cast<uint32_t>(i), entries[i]);
+  }
+
+  std::vector<std::pair<uint32_t, uint32_t>> protected_;
+};
+
+// The object module's vector (+24, +28) damaged in the ways a damaged lot shows.
+enum class Damage { kBeginUnmapped, kEndPastAMapping, kReadableAfterUnmapped, kBeginPastEnd, kHugeCount, kSelfPointing };
+
+TEST_F(DamagedVectors, ListsOfTheObjectVector) {
+  struct Case {
+    const char* what;
+    Damage damage;
+    bool listed;        // the table, the tutorial and the Sim are listed (else nothing)
+    bool placed;        // the three are the placed objects (else none, or see below)
+    bool self_placed;   // every entry is a placed object of its own address
+  } cases[] = {
+      {"begin unmapped, 20,000 entries", Damage::kBeginUnmapped, false, false, false},
+      {"end past a mapping's end", Damage::kEndPastAMapping, true, true, false},
+      {"readable entries after an unmapped page", Damage::kReadableAfterUnmapped, true, true, false},
+      {"begin past end", Damage::kBeginPastEnd, false, false, false},
+      {"a huge count", Damage::kHugeCount, false, true, false},
+      {"entries pointing at themselves", Damage::kSelfPointing, false, false, true},
+  };
+  const uint32_t table = Thing("Table");
+  const uint32_t tutorial = Thing("Tutorial");
+  const uint32_t sim = Person("Sim", 0x02);
+  const std::vector<uint32_t> three = {table, tutorial, sim};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> self;
+    switch (c.damage) {
+      case Damage::kBeginUnmapped: {
+        const uint32_t pages = Pages(21);
+        Unreadable(pages, 21);
+        objects_.SetObjectVector(pages + 8, pages + 8 + 4 * 20000);
+        break;
+      }
+      case Damage::kEndPastAMapping: {
+        const uint32_t pages = Pages(2);
+        Unreadable(pages + kPage, 1);
+        PutEntries(pages + kPage - 12, three);
+        objects_.SetObjectVector(pages + kPage - 12, pages + kPage + 400);
+        break;
+      }
+      case Damage::kReadableAfterUnmapped: {
+        const uint32_t pages = Pages(2);
+        Unreadable(pages, 1);
+        PutEntries(pages + kPage, three);
+        objects_.SetObjectVector(pages + kPage - 400, pages + kPage + 12);
+        break;
+      }
+      case Damage::kBeginPastEnd:
+        objects_.SetObjectVector(objects_.object_vector() + 12, objects_.object_vector());
+        break;
+      case Damage::kHugeCount: {
+        const uint32_t entries = game_.Alloc(4 * 20001);
+        PutEntries(entries, three);
+        objects_.SetObjectVector(entries, 0xFFFFFFFC);
+        break;
+      }
+      case Damage::kSelfPointing: {
+        // Past the 64 entries too, where their objects' fields fall.
+        const uint32_t entries = game_.Alloc(4 * 256);
+        for (uint32_t i = 0; i < 256; ++i) game_.WriteU32(entries + 4 * i, entries + 4 * i);
+        for (uint32_t i = 0; i < 64; ++i) self.push_back(entries + 4 * i);
+        objects_.SetObjectVector(entries, entries + 4 * 64);
+        break;
+      }
+    }
+    EXPECT_EQ(Pointers(ListLotObjects()), c.listed ? three : std::vector<uint32_t>{}) << c.what;
+    std::vector<uint32_t> placed;
+    for (const PlacedObject& p : ListPlacedObjects()) placed.push_back(p.object);
+    EXPECT_EQ(placed, c.self_placed ? self : c.placed ? three : std::vector<uint32_t>{}) << c.what;
+    EXPECT_EQ(FindTutorialObject(), c.placed ? tutorial : 0u) << c.what;
+    // The person vector is whole: the Sim is found whatever became of the objects.
+    EXPECT_EQ(SelectedPerson(), sim) << c.what;
+  }
+}
+
+TEST_F(DamagedVectors, PersonVectorOnUnmappedMemoryIsEmpty) {
+  Person("Sim", 0x02);
+  const uint32_t pages = Pages(1);
+  Unreadable(pages, 1);
+  // The person vector's begin and end, at the module's +128 and +132.
+  game_.WriteU32(objects_.module() + 128, pages);
+  game_.WriteU32(objects_.module() + 132, pages + 4 * 1000);
+  EXPECT_TRUE(ListLotPersons().empty());
+  EXPECT_EQ(SelectedPerson(), 0u);
+}
+
+// Every guarded copy that touched the unreadable pages, by the page it faulted on.
+struct FaultCount {
+  uint32_t first = 0;
+  uint32_t end = 0;
+  std::map<uint32_t, int> per_page;
+  int copies = 0;
+};
+inline FaultCount g_faults;
+
+inline void CountFault(uint32_t address, size_t count) {
+  const uint64_t last = static_cast<uint64_t>(address) + count;
+  if (last <= g_faults.first || address >= g_faults.end) return;
+  ++g_faults.copies;
+  ++g_faults.per_page[std::max(address, g_faults.first) / 4096];
+}
+
+TEST_F(DamagedVectors, AnUnmappedVectorFaultsAtMostOncePerPagePerWalk) {
+  Thing("Table");
+  const uint32_t pages = Pages(21);
+  Unreadable(pages, 21);
+  objects_.SetObjectVector(pages + 8, pages + 8 + 4 * 20000);
+  g_faults = FaultCount{};
+  g_faults.first = pages;
+  g_faults.end = pages + 21 * kPage;
+  ASSERT_TRUE(ObserveFakeMemoryReads(&CountFault));
+  struct Walk {
+    const char* what;
+    size_t (*run)();
+  } walks[] = {
+      {"ListLotObjects", [] { return ListLotObjects().size(); }},
+      {"ListLotObjectsAndPortals", [] { return ListLotObjectsAndPortals().size(); }},
+      {"ListPlacedObjects", [] { return ListPlacedObjects().size(); }},
+      {"FindTutorialObject", [] { return static_cast<size_t>(FindTutorialObject()); }},
+  };
+  for (const Walk& w : walks) {
+    g_faults.per_page.clear();
+    g_faults.copies = 0;
+    EXPECT_EQ(w.run(), 0u) << w.what;
+    // 80,000 bytes from 8 bytes into the first page lie on 20 pages.
+    EXPECT_EQ(g_faults.copies, 20) << w.what;
+    for (const auto& [page, copies] : g_faults.per_page) EXPECT_EQ(copies, 1) << w.what << " page " << page;
+  }
+  ObserveFakeMemoryReads(nullptr);
 }
 
 TEST_F(ObjectLists, NoModuleMeansEmptyListsAndNeutralAnswers) {

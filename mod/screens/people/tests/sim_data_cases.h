@@ -419,6 +419,13 @@ TEST_F(SimData, QueueEntriesCarryPriorityAndTheOtherSimsName) {
   EXPECT_TRUE(ReadActionQueue(1).empty());
 }
 
+TEST_F(SimData, QueueNamesInlineOrThroughTheirTextPointer) {
+  sims_.Sim(1).queue = {{"Exactly fifteen"}, {"Watch the Cooking Channel"}, {"Sixteen letters!"}};
+  Check();
+  EXPECT_EQ(ActionQueueLines(1),
+            (std::vector<std::string>{"Exactly fifteen", "Watch the Cooking Channel", "Sixteen letters!"}));
+}
+
 TEST_F(SimData, TheBorrowedVectorIsEmptiedAroundTheReadAndDamageLeavesItAlone) {
   sims_.Sim(1).queue = {{"Eat"}};
   sims_.AppendGameEntry({"Old one"});
