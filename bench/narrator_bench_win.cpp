@@ -3,8 +3,11 @@
 // (it must not allocate: counted by a replaced operator new), when every poller is
 // due, and with 64 balloons to word; the two detours the game calls most often: a
 // sound event that is no honk and a balloon call that leaves the balloon as it was;
-// the speed watch on a view that did not change (no allocation either); and the
-// relationship pairs of 64 persons at the widest social filter.
+// the speed watch on a view that did not change (no allocation either); the
+// relationship pairs of 64 persons at the widest social filter; and a party: 64
+// visitors' conversation balloons in one tick at the default filter with a
+// household of 8, beside the quiet tick, with the action queues the social check
+// reads for them.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -184,7 +187,8 @@ int wmain() {
   });
 
   // 64 persons on the lot: the selected Sim and 63 others, 1953 pairs among them.
-  for (int i = 9; i <= 64; ++i) events.Sim(i, "Sim " + std::to_string(i));
+  std::vector<uint32_t> visitors;
+  for (int i = 9; i <= 64; ++i) visitors.push_back(events.Sim(i, "Sim " + std::to_string(i)));
   ToggleSetting(SettingKey::kSocial);  // 2 -> 3: everyone's conversations
   static std::vector<int32_t> others = OthersOnLot(1);
   std::printf("pair poll: %zu others, %zu pairs read at filter %d\n", others.size(),
@@ -198,12 +202,59 @@ int wmain() {
       },
       2);
 
+  // The party: a household of 8 and 64 visitors talking among themselves, so that
+  // each balloon asks the visitor's queue and every member's whether the family
+  // takes part; the default filter.
+  const std::vector<int32_t> party_household = {1, 2, 3, 4, 5, 6, 7, 8};
+  sims.SetHousehold(party_household);
+  while (ToggleSetting(SettingKey::kSocial) != 2) {
+  }
+  for (int i = 65; i <= 72; ++i) visitors.push_back(events.Sim(i, "Sim " + std::to_string(i)));
+  for (const uint32_t visitor : visitors) events.SetBalloons(visitor, kThought);
+  static std::vector<BalloonCapture> party;
+  for (size_t i = 0; i < visitors.size(); ++i) {
+    BalloonCapture c;
+    c.valid = 1;
+    c.object = visitors[i];
+    c.group = 2;
+    c.icon = static_cast<int32_t>(i % 19) * 3;
+    c.kind = 2;
+    c.tree_id = static_cast<uint16_t>(0x300 + i);
+    c.stack_object_id = events.IdOf(visitors[(i + 1) % visitors.size()]);
+    c.second_index = -1;
+    party.push_back(c);
+  }
+  // One tick with every poller due, then the balloons 30 ms later: the selected
+  // Sim's own action poll (every 300 ms) is not due, the reads are the social check's.
+  now += 1000;
+  SetClockForTests(now);
+  NarratorTick();
+  for (const BalloonCapture& c : party) QueueBalloon(c);
+  now += 30;
+  SetClockForTests(now);
+  const int reads_before = sims.calls(fake_sim_functions::kQueue);
+  NarratorTick();
+  const int party_reads = sims.calls(fake_sim_functions::kQueue) - reads_before;
+  std::printf("party tick: %zu balloons, household of %zu, %d action-queue reads\n", party.size(),
+              party_household.size(), party_reads);
+  const double party_tick = MeasureRounds(
+      "NarratorTick, a party: 64 visitors' balloons", 200,
+      [&] {
+        for (const BalloonCapture& c : party) QueueBalloon(c);
+        now += 30;
+        SetClockForTests(now);
+      },
+      [] { NarratorTick(); });
+  ClearSpeechQueue();
+
   std::printf(
-      "budgets: quiet tick %.4f ms (< 0.05, no allocation); every poller due %.3f ms (< 1); "
+      "budgets: quiet tick %.4f ms (< 0.05, no allocation); party tick %.3f ms (< 2; %d action-queue reads, "
+      "at most 72); every poller due %.3f ms (< 1); "
       "64 balloons %.3f ms (< 2); PlayEventDetour %.3f us (< 1, no allocation); "
       "SetBalloonPrimitiveDetour %.3f us (< 2); WatchGameSpeed %.4f ms (< 0.02, no allocation); "
       "pair poll %.3f ms (< 5)\n",
-      tick / 1e6, due / 1e6, balloons / 1e6, play / 1e3, shown / 1e3, watch / 1e6, pairs / 1e6);
+      tick / 1e6, party_tick / 1e6, party_reads, due / 1e6, balloons / 1e6, play / 1e3, shown / 1e3, watch / 1e6,
+      pairs / 1e6);
   MutableHooks() = HookOverrides{};
   ClearClockForTests();
   return 0;

@@ -21,8 +21,8 @@ for line in source.read_text(encoding="utf-8").splitlines():
     m = entry.match(line)
     if m:
         texts[int(m.group(1))] = m.group(2)
-if sorted(texts) != list(range(826)):
-    sys.exit(f"make-pot: expected ids 0-825 in {source}, found {len(texts)}")
+if sorted(texts) != list(range(827)):
+    sys.exit(f"make-pot: expected ids 0-826 in {source}, found {len(texts)}")
 
 lines = [
     "# Kestrune's spoken and braille texts.",
@@ -33,10 +33,10 @@ lines = [
     '"Content-Transfer-Encoding: 8bit\\n"',
     "",
 ]
-for i in range(826):
+for i in range(827):
     text = texts[i]
     if conversion.search(text):
         lines.append("#, c-format")
     lines += [f'msgctxt "{i}"', f'msgid "{text}"', 'msgstr ""', ""]
 out.write_text("\n".join(lines), encoding="utf-8")
-print(f"make-pot: {out.relative_to(root)} with 826 messages")
+print(f"make-pot: {out.relative_to(root)} with 827 messages")

@@ -14,7 +14,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-MESSAGE_COUNT = 826
+MESSAGE_COUNT = 827
 PRODUCT_MESSAGES = (0, 6, 794)
 # Number forms. A file's header names, as regular expressions, what its language
 # writes between the two numbers of a list position ("3 of 7"), of a value on a

@@ -2,12 +2,12 @@
 
 #include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "mod/core/clock.h"
 #include "mod/core/log.h"
-#include "mod/core/speech/review_lists.h"
 #include "mod/core/text/language.h"
 #include "mod/core/text/text_utils.h"
 #include "mod/game/lists/lot_lists.h"
@@ -110,6 +110,27 @@ bool TargetsAny(const std::vector<ActionQueueEntry>& entries, const std::string&
   for (const ActionQueueEntry& entry : entries)
     if (entry.active != 0 && !entry.target.empty() && entry.target == name) return true;
   return false;
+}
+
+// The action queues the social check read while a tick words its balloons, by
+// neighbour id: at a party every visitor's balloon asks for the whole household's
+// queues, each read several guarded game calls. Open only inside NarrateBalloons,
+// emptied when it ends and by the narrator's reset; a balloon worded on its own
+// reads afresh.
+struct TickQueues {
+  bool open = false;
+  std::map<int32_t, std::vector<ActionQueueEntry>> read;
+};
+TickQueues g_tick_queues;
+
+const std::vector<ActionQueueEntry>& QueueOf(int32_t neighbor_id, std::vector<ActionQueueEntry>& scratch) {
+  if (!g_tick_queues.open) {
+    scratch = ReadActionQueue(neighbor_id);
+    return scratch;
+  }
+  const auto [it, fresh] = g_tick_queues.read.try_emplace(neighbor_id);
+  if (fresh) it->second = ReadActionQueue(neighbor_id);
+  return it->second;
 }
 
 }  // namespace
@@ -245,7 +266,8 @@ bool BalloonOtherParty(const BalloonEvent& event, uint32_t sim, const HouseholdI
       return true;
   }
   const int32_t sim_id = NeighborIdOfPerson(sim);
-  const std::vector<ActionQueueEntry> own = ReadActionQueue(sim_id);
+  std::vector<ActionQueueEntry> scratch;
+  const std::vector<ActionQueueEntry>& own = QueueOf(sim_id, scratch);
   for (int32_t i = 0; i < household.count; ++i) {
     const std::string member = NeighborNameCached(household.ids[i]);
     if (!member.empty() && TargetsAny(own, member)) return true;
@@ -253,7 +275,7 @@ bool BalloonOtherParty(const BalloonEvent& event, uint32_t sim, const HouseholdI
   const std::string name = NeighborNameCached(sim_id);
   if (name.empty()) return false;
   for (int32_t i = 0; i < household.count; ++i)
-    if (TargetsAny(ReadActionQueue(household.ids[i]), name)) return true;
+    if (TargetsAny(QueueOf(household.ids[i], scratch), name)) return true;
   return false;
 }
 
@@ -284,6 +306,15 @@ void NarrateBalloon(const BalloonEvent& event, const HouseholdIds& household) {
   SayLines(lines);
 }
 
+void NarrateBalloons(const std::vector<BalloonEvent>& events, const HouseholdIds& household) {
+  if (events.empty()) return;
+  g_tick_queues.open = true;
+  for (const BalloonEvent& event : events) NarrateBalloon(event, household);
+  ForgetBalloonQueueReads();
+}
+
+void ForgetBalloonQueueReads() { g_tick_queues = TickQueues{}; }
+
 void FlushDelayedLines() {
   std::vector<DelayedLine>& delayed = Narration().delayed_lines;
   if (delayed.empty()) return;
@@ -307,8 +338,9 @@ void FlushDelayedLines() {
       }
       speak = line.sim_id != selected && !SimEventSince(line.sim_id, line.tick, kDelayedLookBackMs);
     }
+    // Through the pace like any other line that is no warning.
     if (speak)
-      SayAndRecord(line.text);
+      Narrate(line.text, false);
     else
       NarrateSilently(line.text);
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mod/core/text/message_ids.h"
 #include "mod/game/objects/household.h"
@@ -73,6 +74,11 @@ bool BalloonOtherParty(const BalloonEvent& event, uint32_t sim, const HouseholdI
 
 // One captured balloon, with the household fetched for this tick.
 void NarrateBalloon(const BalloonEvent& event, const HouseholdIds& household);
+// Every balloon a tick took, in queue order; the social check reads each action
+// queue at most once for all of them.
+void NarrateBalloons(const std::vector<BalloonEvent>& events, const HouseholdIds& household);
+// The action queues read for this tick's balloons forgotten (the narrator's reset).
+void ForgetBalloonQueueReads();
 // The relationship lines held back; last in every tick on a lot.
 void FlushDelayedLines();
 // The line last said over the object, without a name, while it still shows that

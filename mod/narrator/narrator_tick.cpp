@@ -153,13 +153,14 @@ void NarratorTick() {
   if (state.lot != 0) {
     PruneRepeatMemories(state, now);
     const HouseholdIds household = FamilyMemberIds();
-    for (const BalloonEvent& event : g_taken.balloons) NarrateBalloon(event, household);
+    NarrateBalloons(g_taken.balloons, household);
     for (const ObjectGoneEvent& event : g_taken.gone) NarrateObjectGone(event);
     for (const SoundEvent& event : g_taken.sounds) NarrateSound(event);
     NarrateVisitors(household);
     NarrateBills();
     NarratorEventsTick();
     FlushDelayedLines();
+    SayHeldBackCount();
   }
   g_taken.Clear();
 }
@@ -174,6 +175,7 @@ void ResetNarrator() {
   TakeObjectGoneEvents(g_taken.gone);
   TakeSoundEvents(g_taken.sounds);
   g_taken.Clear();
+  ForgetBalloonQueueReads();
   ResetSimEvents();
 }
 

@@ -87,7 +87,7 @@ class TranslationChecks(unittest.TestCase):
         text = set_text(with_forms(english_po()), 29, "noch %2$s: %1$s")
         code, out = check(text)
         self.assertEqual(code, 0, out)
-        self.assertIn("826 texts, 237 formats", out)
+        self.assertIn("827 texts, 238 formats", out)
 
 
 if __name__ == "__main__":

@@ -44,7 +44,7 @@ void LoadTranslation(const TranslationTable* table);
 // Back to the load-time state: English, no overrides.
 void ResetLanguageState();
 
-// UTF-8 text of a message id (0 to 825) in the current language; valid for the whole
+// UTF-8 text of a message id (0 to 826) in the current language; valid for the whole
 // load. An id out of range gives an empty text (logged once per load).
 const char* ModText(int id);
 // The current language's own text of an id, or null when it falls back to English.

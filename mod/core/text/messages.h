@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int kMessageCount = 826;
+constexpr int kMessageCount = 827;
 
 // Index = message id; none empty. Reached through ModText, which applies the
 // current language's overrides.

@@ -25,6 +25,8 @@ class Levels : public ::testing::Test {
   void SetUp() override { Fresh(); }
   void TearDown() override { Fresh(); }
   static void Fresh() {
+    // Each case on a fresh lot: the pace of speech starts empty.
+    Narration() = NarratorState{};
     FakeSettingsFile().clear();
     ResetSettingsCache();
     ClearReviewLists();

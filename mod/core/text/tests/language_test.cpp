@@ -155,11 +155,11 @@ TEST_F(LanguageTest, SwitchingBackToEnglishClearsEveryOverride) {
 }
 
 TEST_F(LanguageTest, TranslationLoadingKeepsTheLastPairAndCountsGaps) {
-  const TranslationPair pairs[] = {{7, "first"}, {7, "second"}, {826, "ignored"}, {4000000000u, "ignored"}};
+  const TranslationPair pairs[] = {{7, "first"}, {7, "second"}, {827, "ignored"}, {4000000000u, "ignored"}};
   const TranslationTable table{pairs, 4};
   LoadTranslation(&table);
   EXPECT_STREQ(ModText(kMsgChecked), "second");
-  EXPECT_EQ(LogCapture::Snapshot().back(), "825 mod strings are not translated; they are spoken in English");
+  EXPECT_EQ(LogCapture::Snapshot().back(), "826 mod strings are not translated; they are spoken in English");
   LogCapture::Clear();
   LoadTranslation(nullptr);
   EXPECT_TRUE(AllOverridesNull());
@@ -176,7 +176,7 @@ TEST_F(LanguageTest, AnEmptyTableSpeaksEnglishAndSaysSo) {
   const TranslationTable empty{};
   LoadTranslation(&empty);
   EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
-  EXPECT_EQ(LogCapture::Snapshot().back(), "826 mod strings are not translated; they are spoken in English");
+  EXPECT_EQ(LogCapture::Snapshot().back(), "827 mod strings are not translated; they are spoken in English");
 }
 
 TEST_F(LanguageTest, UnknownLanguageIdBecomesEnglish) {
@@ -189,9 +189,9 @@ TEST_F(LanguageTest, UnknownLanguageIdBecomesEnglish) {
 TEST_F(LanguageTest, ModTextOutOfRangeIsEmptyAndLoggedOnce) {
   EXPECT_STREQ(ModText(kMsgKestruneLoaded), "Kestrune loaded");
   EXPECT_STREQ(ModText(kMsgNextPromotionNeeds), "the next promotion needs %d");
-  for (int id : {826, -1, 100000, -2147483647 - 1}) EXPECT_STREQ(ModText(id), "") << id;
+  for (int id : {827, -1, 100000, -2147483647 - 1}) EXPECT_STREQ(ModText(id), "") << id;
   ASSERT_EQ(LogCapture::Snapshot().size(), 1u);
-  EXPECT_EQ(LogCapture::Snapshot()[0], "language: no message 826; spoken as nothing");
+  EXPECT_EQ(LogCapture::Snapshot()[0], "language: no message 827; spoken as nothing");
   EXPECT_EQ(MessageOverride(-1), nullptr);
 }
 

@@ -117,7 +117,7 @@ inline void PrintMessageReport(const MessageReport& r) {
 }
 
 // The names of the message ids as declared in the ids header: one "kMsgName = id,"
-// line each. Problems: a count other than 826, an id out of index order, a name
+// line each. Problems: a count other than 827, an id out of index order, a name
 // used twice, or a line that declares no name.
 inline std::vector<MessageProblem> CheckMessageNames(const std::string& header_text, size_t* count) {
   std::vector<MessageProblem> problems;

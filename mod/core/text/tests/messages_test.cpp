@@ -25,9 +25,9 @@ TEST(EnglishMessages, PassTheValidatorWithTheirKnownCounts) {
   const MessageReport report = CheckMessageTexts("English", EnglishTexts(), true);
   PrintMessageReport(report);
   EXPECT_TRUE(report.problems.empty());
-  EXPECT_EQ(report.ids, 826u);
-  EXPECT_EQ(report.formats, 237u);
-  EXPECT_EQ(report.sequential, 179u);
+  EXPECT_EQ(report.ids, 827u);
+  EXPECT_EQ(report.formats, 238u);
+  EXPECT_EQ(report.sequential, 180u);
   EXPECT_EQ(report.positional, 58u);
   EXPECT_EQ(report.highest_position, 8u);
   EXPECT_EQ(report.naming_product, 3u);
@@ -42,7 +42,7 @@ TEST(MessageNames, OneUniqueNamePerIdInIndexOrder) {
   const std::vector<MessageProblem> problems = CheckMessageNames(text.str(), &count);
   for (const MessageProblem& p : problems) ADD_FAILURE() << "id " << p.id << ": " << p.what;
   std::printf("message names: %zu, in index order\n", count);
-  EXPECT_EQ(static_cast<int>(kMsgNextPromotionNeeds), kMessageCount - 1);
+  EXPECT_EQ(static_cast<int>(kMsgMoreEventsEventsList), kMessageCount - 1);
 }
 
 TEST(MessageNames, TheCheckFindsEachFault) {
@@ -54,7 +54,7 @@ TEST(MessageNames, TheCheckFindsEachFault) {
     const char* expected;  // in the first problem
   } cases[] = {
       {"all good", good, nullptr},
-      {"one missing", good.substr(0, good.rfind("  kMsg")), "825 names, expected 826"},
+      {"one missing", good.substr(0, good.rfind("  kMsg")), "826 names, expected 827"},
       {"a name twice", [&] { std::string t = good; t.replace(t.find("kMsgName5 "), 10, "kMsgName4 "); return t; }(),
        "kMsgName4 named twice"},
       {"a wrong id", [&] { std::string t = good; t.replace(t.find("= 7,"), 4, "= 9,"); return t; }(),
@@ -81,8 +81,8 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
     bytes += length;
     for (size_t i = 0; i <= length; ++i) digest = (digest ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
   }
-  EXPECT_EQ(bytes, 23543u);
-  EXPECT_EQ(digest, 0xbc9087d4cb5fd7caull);
+  EXPECT_EQ(bytes, 23576u);
+  EXPECT_EQ(digest, 0x0296dfda02d52e14ull);
 
   struct Case {
     int id;
@@ -95,6 +95,7 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
       {794, "Kestrune manual"},
       {804, "%1$s stopped %2$s for %3$s"},
       {825, "the next promotion needs %d"},
+      {826, "%d more events in the events list"},
   };
   for (const Case& c : cases) EXPECT_STREQ(EnglishMessages[c.id], c.text) << c.id;
 }
@@ -107,8 +108,8 @@ TEST(TranslationTables, EveryTablePresentPassesTheValidator) {
     const MessageReport report = CheckTranslationTable(row.name, *row.translation);
     PrintMessageReport(report);
     EXPECT_TRUE(report.problems.empty()) << row.name;
-    EXPECT_EQ(report.ids, 826u) << row.name;
-    EXPECT_EQ(report.formats, 237u) << row.name;
+    EXPECT_EQ(report.ids, 827u) << row.name;
+    EXPECT_EQ(report.formats, 238u) << row.name;
     EXPECT_EQ(report.naming_product, 3u) << row.name;
   }
   std::printf("%zu translation tables present\n", present);
@@ -136,7 +137,7 @@ TEST(MessageValidator, AcceptsAReorderedTranslationAndFindsEachFault) {
       {"broken UTF-8", [](auto& p) { p[9].text = "s\xC3"; }, 9, "not UTF-8"},
       {"overlong UTF-8", [](auto& p) { p[9].text = "s\xC0\xAF"; }, 9, "not UTF-8"},
       {"product unnamed", [](auto& p) { p[0].text = "mod loaded"; }, 0, "does not name Kestrune"},
-      {"pair missing", [](auto& p) { p.erase(p.begin() + 825); }, -1, "holds 825 pairs"},
+      {"pair missing", [](auto& p) { p.erase(p.begin() + 825); }, -1, "holds 826 pairs"},
       {"pairs swapped", [](auto& p) { std::swap(p[3], p[4]); }, 4, "out of order at pair 3"},
       {"id too large", [](auto& p) { p.push_back({900, "extra"}); }, -1, "has id 900"},
   };

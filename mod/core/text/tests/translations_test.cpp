@@ -116,7 +116,7 @@ TEST_F(TranslationsTest, ATextFailingItsCheckFallsBackToEnglishAndSaysWhich) {
         << id;
   }
   EXPECT_EQ(FormatString(ModText(kMsgLeft), "Bob", "3 hours"), "Bob, 3 hours left");
-  EXPECT_TRUE(LogCapture::Has("819 mod strings are not translated; they are spoken in English"));
+  EXPECT_TRUE(LogCapture::Has("820 mod strings are not translated; they are spoken in English"));
 }
 
 }  // namespace
