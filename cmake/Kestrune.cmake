@@ -97,12 +97,49 @@ function(kr_test_folder name dir)
   kr_test_program(${name} SOURCES ${srcs} LIBS ${T_LIBS})
 endfunction()
 
-# kr_check_exports(<target> <exports...>): a test that the built library exports
-# exactly these and imports from system libraries only. An export is a name, or
-# name@ordinal, or name@ordinal=MODULE.function for a forwarded one (check-pe.sh).
-function(kr_check_exports target)
+# kr_release_binary(<target> [MAX_IMAGE_MB <n>] <exports...>): the copy a release
+# packs, stripped/<file> beside the built one, whose debug information stays in
+# stripped/<file>.debug, named by the copy's debug link (addr2line and gdb find it
+# there); the build and the tests keep the built file itself. And a test that the
+# copy exports exactly these, imports from system libraries only, holds no debug
+# section and maps at most <n> MB. An export is a name, or name@ordinal, or
+# name@ordinal=MODULE.function for a forwarded one (check-pe.sh).
+function(kr_release_binary target)
+  cmake_parse_arguments(P "" "MAX_IMAGE_MB" "" ${ARGN})
+  # The file's name spelled out: a custom command's output takes no generator
+  # expression of a target.
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  get_target_property(name ${target} OUTPUT_NAME)
+  get_target_property(prefix ${target} PREFIX)
+  get_target_property(type ${target} TYPE)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    string(APPEND name ${CMAKE_EXECUTABLE_SUFFIX})
+  else()
+    if(prefix STREQUAL "prefix-NOTFOUND")
+      set(prefix ${CMAKE_SHARED_LIBRARY_PREFIX})
+    endif()
+    set(name ${prefix}${name}${CMAKE_SHARED_LIBRARY_SUFFIX})
+  endif()
+  set(dir ${dir}/stripped)
+  set(copy ${dir}/${name})
+  add_custom_command(OUTPUT ${copy} ${copy}.debug
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+                     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${copy}.debug
+                     COMMAND ${CMAKE_OBJCOPY} --strip-unneeded --add-gnu-debuglink=${copy}.debug
+                             $<TARGET_FILE:${target}> ${copy}
+                     DEPENDS ${target}
+                     COMMENT "Stripping ${target} for the release"
+                     VERBATIM)
+  add_custom_target(${target}_stripped ALL DEPENDS ${copy})
+  set(limit)
+  if(P_MAX_IMAGE_MB)
+    set(limit --max-image-mb ${P_MAX_IMAGE_MB})
+  endif()
   add_test(NAME ${target}_pe_check
-           COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh $<TARGET_FILE:${target}> ${ARGN})
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh ${limit} ${copy} ${P_UNPARSED_ARGUMENTS})
   set_tests_properties(${target}_pe_check PROPERTIES LABELS pe)
   # The emulator must not run a shell script.
   set_property(TEST ${target}_pe_check PROPERTY CROSSCOMPILING_EMULATOR "")

@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# check-pe.sh <file> [exports...]
-# Checks a built Windows file: it imports only from system libraries (no mingw
-# runtime DLL beside it) and, when exports are given, exports exactly those. An
-# export is a name, or name@ordinal, or name@ordinal=MODULE.function for an export
-# that the system's loader forwards to another library. The file must not be marked
-# as having no exception handlers: the 32-bit exception guards register handlers of
-# their own, which the system refuses in such a file (the game would then crash).
+# check-pe.sh [--max-image-mb <n>] <file> [exports...]
+# Checks a Windows file as a release ships it: it imports only from system
+# libraries (no mingw runtime DLL beside it) and, when exports are given, exports
+# exactly those. An export is a name, or name@ordinal, or name@ordinal=MODULE.function
+# for an export that the system's loader forwards to another library. The file must
+# not be marked as having no exception handlers: the 32-bit exception guards register
+# handlers of their own, which the system refuses in such a file (the game would then
+# crash). It holds no debug section: each is mapped into the game's address space
+# (SizeOfImage counts it), which the game's own data already presses against; with
+# --max-image-mb, that mapped size is at most <n> MB. Prints the file's size and
+# mapped size.
 set -euo pipefail
+max_image_mb=
+if [ "${1:-}" = --max-image-mb ]; then
+  max_image_mb=$2
+  shift 2
+fi
 file=$1; shift
 dump=$(objdump -p "$file")
 
 status=0
+image=$((16#$(awk '$1 == "SizeOfImage" {print $2}' <<<"$dump")))
+echo "$file: $(stat -c %s "$file") bytes, maps $image bytes ($(awk -v b="$image" 'BEGIN {printf "%.1f", b / 1048576}') MB)"
+debug=$(objdump -h "$file" | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^\.z?debug/ {print $2}')
+if [ -n "$debug" ]; then
+  echo "$file holds debug sections:" $debug
+  status=1
+fi
+if [ -n "$max_image_mb" ] && ((image > max_image_mb * 1048576)); then
+  echo "$file maps more than $max_image_mb MB"
+  status=1
+fi
 if grep -q 'NO_SEH' <<<"$dump"; then
   echo "$file is marked NO_SEH: its exception handlers would be refused"
   status=1
@@ -46,5 +66,5 @@ if (($#)); then
     status=1
   fi
 fi
-((status == 0)) && echo "$file: imports and exports as expected"
+((status == 0)) && echo "$file: imports, exports and sections as expected"
 exit $status

@@ -68,10 +68,11 @@ dialog() {
   local mod="$game/Kestrune"
   mkdir -p "$mod"
   cp "$bin/standin_game.exe" "$game/Sims.exe"
-  # The 64-bit test build of the loader that takes the stand-in for the supported build.
-  cp "$bin/standin_loader/version.dll" "$game/version.dll"
-  cp "$bin/Kestrune.dll" "$mod/"
-  [ -f "$bin/Vocadell.exe" ] && cp "$bin/Vocadell.exe" "$mod/"
+  # The 64-bit test build of the loader that takes the stand-in for the supported
+  # build; each binary as a release ships it, stripped.
+  cp "$bin/standin_loader/stripped/version.dll" "$game/version.dll"
+  cp "$bin/stripped/Kestrune.dll" "$mod/"
+  [ -f "$bin/stripped/Vocadell.exe" ] && cp "$bin/stripped/Vocadell.exe" "$mod/"
   [ -f "$bin/prism_standin.dll" ] && cp "$bin/prism_standin.dll" "$mod/prism.dll"
   [ -d "$bin/sounds" ] && cp -r "$bin/sounds" "$mod/"
   [ -d "$bin/docs" ] && cp -r "$bin/docs" "$mod/"

@@ -3,13 +3,15 @@
 manifest.txt, in its order, Deflate, with fixed timestamps and attributes, so two
 packings of the same files are identical. A missing source fails the packing:
 an installer without the speech library installs a mod that cannot speak. Only
-a test build asks for a partial release (--partial=1), whose missing entries
-are left out with a warning.
+a test build asks for a partial release (--partial=1), whose missing speech
+library entries are left out with a warning; a missing file of our own fails
+even then, so that a stale build folder never gives a release without the mod.
 
-Sources: win32:<name> from the win32 build's bin folder, win64:<name> from the
-win64 one, prism:<path> beside the speech library named by --prism (never the
-stand-in; its licence texts may also come from data/licenses), data:<path> from
-the checkout's data folder."""
+Sources: win32:<name> from the win32 build's bin folder (our binaries as their
+stripped copies, stripped/<name>), win64:<name> from the win64 one, prism:<path>
+beside the speech library named by --prism (never the stand-in; its licence
+texts may also come from data/licenses), data:<path> from the checkout's data
+folder."""
 
 import argparse
 import os
@@ -51,18 +53,24 @@ def main():
     if args.prism and "standin" in os.path.basename(args.prism):
         raise SystemExit("pack-release: %s is the stand-in speech library, not prism.dll" % args.prism)
 
-    entries, missing = [], []
+    entries, missing, missing_own = [], [], []
     with open(args.manifest, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
             name, spec = line.split("\t")
-            found = next((p for p in source_path(spec, args) if os.path.isfile(p)), None)
+            candidates = source_path(spec, args)
+            found = next((p for p in candidates if os.path.isfile(p)), None)
             if found is None:
                 missing.append(name)
+                if not spec.startswith("prism:"):
+                    missing_own.append("%s (%s)" % (name, candidates[0]))
             else:
                 entries.append((name, found))
+    if missing_own:
+        raise SystemExit("pack-release: %d entries of our own have no source: %s"
+                         % (len(missing_own), ", ".join(missing_own)))
     if missing and not args.partial:
         raise SystemExit("pack-release: %d entries of the release have no source: %s. Set KR_PRISM_DLL to the "
                          "speech library for a release; only a test build may leave them out "

@@ -10,6 +10,7 @@
 #include "installer/fake_game_folder.h"
 #include "installer/fixture_files.h"
 #include "installer/folder_snapshot.h"
+#include "installer/src/core/install/game_paths.h"
 #include "installer/src/core/install/game_profile.h"
 #include "installer/src/gui/window_logic.h"
 #include "installer/src/online/http_client.h"
@@ -314,6 +315,49 @@ TEST_F(Window, TypedGameFolderTakesEffectWithoutRefresh) {
   EXPECT_EQ(fake_.status, "Mod is up to date (version v1.1.0).");
 }
 
+// No game was found; the player types a folder and presses Enter.
+TEST_F(Window, EnterInTheFolderFieldReadsItAgain) {
+  FakeGameFolder older(scratch_ / "Older");
+  older.InstallMod();
+  WriteFixtureFile(older / "Kestrune/accessibility_installed_version.txt", "v1.0.0");
+  const fs::path other = scratch_ / "Other";
+  WriteFixtureFile(other / "readme.txt", "not the game");
+  const std::string kNotTheGame = "That folder does not look like the game. Please browse again.";
+  struct Case {
+    std::string typed;
+    bool installs;
+  };
+  const Case cases[] = {
+      {Game(), true},
+      {Utf8Of(older.path()), true},  // Update, as the default button says
+      {Utf8Of(other), false},
+      {Utf8Of(scratch_ / "Missing"), false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fake_ = FakeWindow{};
+    Start(&release_);
+    fake_.status_focused.clear();
+    fake_.folder = c.typed;
+    const auto before = SnapshotFolder(scratch_.path());
+    OnFolderEnter(window_);
+    if (c.installs) {
+      ASSERT_EQ(fake_.dialogs.size(), 1u);
+      EXPECT_EQ(fake_.dialogs[0].rfind("complete: The Sims Legacy Collection Kestrune version v1.1.0 installed", 0), 0u);
+      EXPECT_EQ(ReadFixtureFile(PathFromUtf8(c.typed) / "Kestrune/accessibility_installed_version.txt"), "v1.1.0");
+      EXPECT_EQ(fake_.status, "Mod is up to date (version v1.1.0).");
+      EXPECT_TRUE(fake_.status_focused.empty());
+    } else {
+      EXPECT_TRUE(fake_.dialogs.empty());
+      EXPECT_EQ(fake_.status, kNotTheGame);
+      EXPECT_EQ(fake_.status_focused, std::vector<std::string>{kNotTheGame});
+      EXPECT_FALSE(Enabled(WindowButton::kInstall));
+      EXPECT_EQ(SnapshotFolder(scratch_.path()), before);
+    }
+  }
+}
+
 TEST_F(Window, UninstallYesNoAndNothingInstalled) {
   fake_.detected = game_.path();
   Start(&release_);
@@ -422,6 +466,18 @@ TEST_F(OnlineWindow, OnlyPreReleasesLeaveInstallDisabled) {
   EXPECT_FALSE(Enabled(WindowButton::kInstall));
   EXPECT_EQ(fake_.status, "Could not reach GitHub. You can still install from a file or uninstall.");
   EXPECT_EQ(fake_.log, "Game directory: " + Game());
+}
+
+// Nothing to install: Enter is not swallowed, the status that says so is read.
+TEST_F(OnlineWindow, EnterWithoutAReleaseFocusesTheStatus) {
+  List(R"([{"tag_name":"v2.0.0-rc1","prerelease":true}])");
+  Start(nullptr);
+  const auto before = SnapshotFolder(game_.path());
+  OnFolderEnter(window_);
+  const std::string kUnreachable = "Could not reach GitHub. You can still install from a file or uninstall.";
+  EXPECT_EQ(fake_.status_focused, std::vector<std::string>{kUnreachable});
+  EXPECT_TRUE(fake_.dialogs.empty());
+  EXPECT_EQ(SnapshotFolder(game_.path()), before);
 }
 
 TEST_F(OnlineWindow, UnreachableServiceIsLogged) {

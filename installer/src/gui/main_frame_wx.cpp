@@ -162,7 +162,9 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   box->Add(c.status, 0, wxEXPAND | wxALL, 8);
   auto* folder_row = new wxBoxSizer(wxHORIZONTAL);
   folder_row->Add(new wxStaticText(panel, wxID_ANY, Wx(kMsgGameDirectoryLabel)), 0, wxALL, 4);
-  c.folder = new wxTextCtrl(panel, wxID_ANY);
+  // Enter in the folder field is its own: the default button may still be
+  // disabled from before the folder was typed.
+  c.folder = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   NameField(c.folder, kMsgGameDirectoryLabel);
   folder_row->Add(c.folder, 1, wxEXPAND | wxALL, 4);
   c.browse = new wxButton(panel, wxID_ANY, Wx(kMsgBrowseButton));
@@ -181,7 +183,7 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   for (wxButton* b : {c.install, c.install_from_file, c.uninstall}) buttons->Add(b, 0, wxALL, 4);
   box->Add(buttons, 0, wxEXPAND | wxALL, 4);
   panel->SetSizer(box);
-  // Enter in a field presses Install, which first checks the folder like a click.
+  // Enter where no control takes it presses Install, which first checks the folder like a click.
   c.install->SetDefault();
 
   WindowUi& ui = state->window.ui;
@@ -210,6 +212,7 @@ MainFrameControls BuildMainFrame(const GameProfile& profile, const EmbeddedRelea
   c.install->Bind(wxEVT_BUTTON, [state](wxCommandEvent&) { OnInstall(state->window); });
   c.install_from_file->Bind(wxEVT_BUTTON, [state](wxCommandEvent&) { OnInstallFromFile(state->window); });
   c.uninstall->Bind(wxEVT_BUTTON, [state](wxCommandEvent&) { OnUninstall(state->window); });
+  c.folder->Bind(wxEVT_TEXT_ENTER, [state](wxCommandEvent&) { OnFolderEnter(state->window); });
   c.frame->Show();
   if (state->focus_status_when_shown) c.status->SetFocus();
   return c;

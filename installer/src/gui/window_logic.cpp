@@ -16,14 +16,17 @@ namespace {
 
 std::string Text(std::string_view text) { return std::string(text); }
 
+// The folder the field names, and whether it is the game's.
+bool FieldFolder(InstallerWindow& window, fs::path* folder) {
+  const std::string text = window.ui.folder_text(window.ui.context);
+  *folder = PathFromUtf8(text);
+  return !text.empty() && MarkersPresent(window.profile->marker_files, *folder);
+}
+
 // The field is whatever the user typed: every action that writes or deletes
 // first makes sure it names the game, so a stray path is never touched.
 bool FieldNamesGame(InstallerWindow& window, std::string_view caption, fs::path* folder) {
-  const std::string text = window.ui.folder_text(window.ui.context);
-  if (!text.empty() && MarkersPresent(window.profile->marker_files, PathFromUtf8(text))) {
-    *folder = PathFromUtf8(text);
-    return true;
-  }
+  if (FieldFolder(window, folder)) return true;
   ShowErrorBox(window, Text(kMsgSelectFolder), Text(caption));
   return false;
 }
@@ -101,9 +104,8 @@ std::string WithLogLine(const std::string& log, const std::string& line) {
 void AppendLog(InstallerWindow& window, const std::string& line) { window.ui.append_log(window.ui.context, line); }
 
 void RefreshStatus(InstallerWindow& window) {
-  const std::string text = window.ui.folder_text(window.ui.context);
-  const fs::path folder = PathFromUtf8(text);
-  const bool valid = !text.empty() && MarkersPresent(window.profile->marker_files, folder);
+  fs::path folder;
+  const bool valid = FieldFolder(window, &folder);
   const bool installed = valid && GameFileExists(window.profile->mod_library, folder);
   std::optional<std::string> version;
   if (installed) version = ReadInstalledVersion(window.profile->version_file, folder);
@@ -251,4 +253,21 @@ void OnUninstall(InstallerWindow& window) {
   AppendLog(window, Text(kMsgUninstallDone));
   RefreshStatus(window);
   window.ui.info_box(window.ui.context, FillIn(kMsgUninstalled, {profile.display_name}), Text(kMsgUninstallComplete));
+}
+
+void OnFolderEnter(InstallerWindow& window) {
+  RefreshStatus(window);
+  fs::path folder;
+  if (!FieldFolder(window, &folder)) {
+    window.ui.set_status(window.ui.context, Text(kMsgNotTheGame));
+    window.ui.focus_status(window.ui.context);
+    return;
+  }
+  // Without a release to install Install stays disabled; the refreshed status
+  // says why, and a swallowed Enter would say nothing.
+  if (!TargetVersion(*window.release_state)) {
+    window.ui.focus_status(window.ui.context);
+    return;
+  }
+  OnInstall(window);
 }

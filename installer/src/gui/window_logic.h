@@ -72,6 +72,9 @@ void OnBrowse(InstallerWindow& window);
 void OnInstall(InstallerWindow& window);
 void OnInstallFromFile(InstallerWindow& window);
 void OnUninstall(InstallerWindow& window);
+// Enter in the folder field: the field is read again first, since typing refreshes
+// nothing and Install may still be disabled from before.
+void OnFolderEnter(InstallerWindow& window);
 
 // The text a log area holds after one more line.
 std::string WithLogLine(const std::string& log, const std::string& line);

@@ -639,7 +639,7 @@ TEST_F(MainFrame, EveryControlHasANameAndInstallIsTheDefault) {
   EXPECT_EQ(c_.frame->GetDefaultItem(), c_.install);
 }
 
-// Enter in the folder field presses the default button, Install.
+// Enter in the folder field of a detected game installs, as the default button says.
 TEST_F(MainFrame, EnterInTheFolderFieldInstalls) {
   c_.folder->SetFocus();
   Settle();
@@ -648,6 +648,45 @@ TEST_F(MainFrame, EnterInTheFolderFieldInstalls) {
   wxTEST_DIALOG(Press(WXK_RETURN), ExpectCompletion(&seen));
   EXPECT_EQ(seen.text.rfind(kHeading, 0), 0u) << seen.text;
   EXPECT_EQ(ReadFixtureFile(game_ / "Kestrune/accessibility_installed_version.txt"), "v1.1.0");
+}
+
+// No game found, so Install is disabled: a folder typed by hand and Enter. The
+// field is read again; a folder that is not the game's gets the Browse handler's
+// sentence, focused for a screen reader, and the game's installs.
+TEST_F(MainFrame, TypedFolderAndEnterWithNoGameDetected) {
+  g_detected = nullptr;
+  Build(&release_);
+  const fs::path other = scratch_ / "Other";
+  WriteFixtureFile(other / "readme.txt", "not the game");
+  const auto before = SnapshotFolder(scratch_.path());
+  const std::string kNotTheGame = "That folder does not look like the game. Please browse again.";
+  auto type = [this](const std::string& folder) {
+    c_.folder->SetFocus();
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), c_.folder);
+    c_.folder->SetValue(wxString::FromUTF8(folder.c_str()));
+    Settle();
+    EXPECT_FALSE(c_.install->IsEnabled());  // typing triggers nothing
+  };
+
+  type(Utf8Of(other));
+  EXPECT_EQ(Status(), "Select the game folder to continue.");
+  {
+    GtestModalHook no_dialog(__FILE__, __LINE__, __func__);
+    Press(WXK_RETURN);
+    no_dialog.CheckUnmetExpectations();
+  }
+  EXPECT_EQ(Status(), kNotTheGame);
+  EXPECT_TRUE(SettleUntil([this] { return wxWindow::FindFocus() == c_.status; }));
+  EXPECT_EQ(SnapshotFolder(scratch_.path()), before);
+
+  type(Game());
+  EXPECT_EQ(Status(), kNotTheGame);
+  SeenCompletion seen;
+  wxTEST_DIALOG(Press(WXK_RETURN), ExpectCompletion(&seen));
+  EXPECT_EQ(seen.text.rfind(kHeading, 0), 0u) << seen.text;
+  EXPECT_EQ(ReadFixtureFile(game_ / "Kestrune/accessibility_installed_version.txt"), "v1.1.0");
+  EXPECT_EQ(Status(), "Mod is up to date (version v1.1.0).");
 }
 
 // A sentence the user has to act on takes the focus, so a screen reader reads it.
