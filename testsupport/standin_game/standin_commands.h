@@ -11,7 +11,7 @@
 //   live: the live view of a small lot (standin_live_scene_win.cpp); F1 and F2,
 //     when they reach the game's window procedure, switch live and buy mode.
 //   week: the same lot reached as a new family reaches it: the neighbourhood with
-//     three houses, a press on one opens Create-a-Sim (a first-name field that
+//     three houses and their lot cards, a press on one opens Create-a-Sim (a first-name field that
 //     takes the characters the game's window receives, head and body arrows, Done),
 //     and Done moves the family in: the live view.
 // The image's base is then offered through the export kStandinGameImageExport.

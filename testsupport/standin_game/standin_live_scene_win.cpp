@@ -102,7 +102,7 @@ constexpr UINT kVisitorAfterMs = 9500;
 // takes to the next hour.
 constexpr uint32_t kFirstSpeedKey = 0x31;
 constexpr UINT kNextHourAfterMs = 2500;
-constexpr UINT kVisitorAfterHourMs = 4000;
+constexpr UINT kVisitorAfterHourMs = 6000;
 constexpr int32_t kHousewarmingGift = 100;
 // The small room the week builds in the yard: its corners, north-west and
 // south-east, and the room number the game gives it once closed.
@@ -112,6 +112,18 @@ constexpr int32_t kWallPrice = 10;
 constexpr int32_t kDoorPrice = 100;
 // The view control's clock and date text.
 constexpr uint32_t kClockText = 460;
+// The lot card: the popup global, cWinLotPopup::Fill and the first of the lot
+// button's two records it is handed; cTSFont::CountLines, whose first bytes
+// (push ebp; mov ebp, esp; push ecx; mov eax, [ebp+12]; push ebx) the hook engine
+// moves to its trampoline but the last, and a 64-bit end after them that undoes
+// the pushes and returns.
+constexpr uint32_t kLotCardPopup = 0xA65324;
+constexpr uint32_t kFillLotCard = 0x492820;
+constexpr uint32_t kLotCardRecord = 480;
+constexpr uint32_t kCountLines = 0x723A70;
+constexpr uint32_t kCountLinesPrologue = 8;
+const std::vector<uint8_t> kCountLinesReturn = {0x5B, 0x59, 0x5D, 0x31, 0xC0, 0xC3};  // pop rbx, rcx, rbp; eax 0; ret
+constexpr uint8_t kJumpOpcode = 0xE9;
 // The widget message that ends a press (after enter 24 and press 7).
 constexpr uint32_t kReleaseMessage = 11;
 // Create-a-Sim's lists: the game's mesh names of a few heads and bodies.
@@ -203,6 +215,7 @@ struct Scene {
   uint32_t bob = 0;
   std::map<int32_t, const Thing*> menus;  // object id -> its thing
   std::map<int32_t, uint32_t> objects_by_id;
+  std::map<uint32_t, std::string> cards;  // lot button -> its card
   uint32_t menu_object = 0;  // the thing whose menu is open
   const Thing* menu_thing = nullptr;
   int32_t selected_id = 1;
@@ -582,6 +595,25 @@ void OnRelease(Scene& s, uint32_t button, std::function<void()> what) {
   s.w.React(button, release);
 }
 
+// The lot card: the game's popup, which its Fill lays out for a lot button. The
+// game measures the card's text with its font while laying it out, and the mod's
+// hook of that function catches the text: the call goes through the hooked entry,
+// whose own code here ends as soon as its first instructions have run.
+void InstallLotCards(Scene& s) {
+  s.game.SetGlobal(kLotCardPopup, s.w.NewWindow("cWinLotPopup"));
+  s.game.WriteBytes(FakeGame::Rebase(kCountLines) + kCountLinesPrologue, kCountLinesReturn);
+  s.game.OnGameCall(kFillLotCard, [](const GameCall& call) -> uint32_t {
+    Scene& s = *g_scene;
+    const auto card = s.cards.find(static_cast<uint32_t>(call.args[0]) - kLotCardRecord);
+    const uint32_t entry = FakeGame::Rebase(kCountLines);
+    if (card == s.cards.end() || s.game.ReadU8(entry) != kJumpOpcode) return 0;
+    using CountLinesEntry = uint32_t (*)(uint32_t font, uint32_t text, int32_t length, uint32_t third);
+    const auto count_lines = reinterpret_cast<CountLinesEntry>(static_cast<uintptr_t>(entry));
+    count_lines(0, s.game.NewText(card->second), static_cast<int32_t>(card->second.size()), 0);
+    return 0;
+  });
+}
+
 // The neighbourhood: three houses, the second one empty and for sale. A press on
 // a house takes the player to Create-a-Sim to make the family that moves in.
 uint32_t LayOutNeighborhood(Scene& s, uint32_t create_a_sim) {
@@ -590,13 +622,16 @@ uint32_t LayOutNeighborhood(Scene& s, uint32_t create_a_sim) {
   const struct {
     int32_t lot;
     const char* name;
+    const char* card;
     FakeRect rect;
-  } houses[] = {{1, "Goode House", {100, 200, 200, 280}},
-                {2, "Empty Lot", {400, 200, 500, 280}},
-                {3, "Newbie House", {700, 200, 800, 280}}};
+  } houses[] = {{1, "Goode House", "Goode House\r\nThe Goode family lives here.", {100, 200, 200, 280}},
+                {2, "Empty Lot", "Empty Lot\r\nFor sale: $5,000.", {400, 200, 500, 280}},
+                {3, "Newbie House", "Newbie House\r\nThe Newbie family lives here.", {700, 200, 800, 280}}};
+  InstallLotCards(s);
   for (const auto& h : houses) {
     const uint32_t button = s.w.NewLotButton(hood, h.lot, h.name);
     s.w.SetRect(button, h.rect);
+    s.cards[button] = h.card;
     OnRelease(s, button, [&s, name = std::string(h.name), create_a_sim] {
       s.w.SetActive(create_a_sim);
       Note("chose " + name);
