@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Set-up and main job: installs what is needed and builds every preset, then runs
-# a player's first evening with the mod over the stand-in game under Wine: a clean
-# game folder, the installer's --cli putting the mod in, the game started with its
-# fake live view of a small lot, keys sent to the game's window from another
-# program as the keyboard would (find the fridge, choose an interaction, buy a
-# chair and place it by keys, hear a visitor arrive, lower the narrator's level,
-# walk the kitchen on the house map), the game closed and the mod uninstalled.
-# Prints what was heard step by step, each line with the time from its key and
-# the cues played, then the logs. Where espeak-ng is installed the spoken lines also go to
-# a WAV file.
+# a player's first week with the mod over the stand-in game under Wine: a clean
+# game folder, the installer's --cli putting the mod in, the game started on its
+# fake neighbourhood, keys sent to the game's window from another program as the
+# keyboard would (a house chosen, a family made in Create-a-Sim, moving in, a room
+# built in build mode, the fridge found, a chair bought and placed, the house map,
+# the game's speed and clock, the narrator's levels with a visitor), the game
+# closed and the mod uninstalled. Prints what was heard step by step, each line
+# with the time from its key and the cues played, then the logs. Where espeak-ng is
+# installed the spoken lines also go to a WAV file.
 #
-#   ./scripts/demo.sh            the journey
+#   ./scripts/demo.sh            the first week
+#   ./scripts/demo.sh --evening  the first evening only, on the lot from the start
 #   ./scripts/demo.sh --dialog   the earlier demo: a dialog "Save changes?" read,
 #                                Down, Down and Enter pressing its Cancel button
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=journey
+journey_args=()
 case "${1:-}" in
   "") ;;
+  --evening) journey_args=(--evening) ;;
   --dialog) mode=dialog ;;
-  *) echo "usage: $0 [--dialog]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--evening|--dialog]" >&2; exit 2 ;;
 esac
 # This machine has no speech library to ship: the installer built for the demo
 # carries a partial release unless told otherwise.
@@ -42,7 +45,7 @@ journey() {
   local work="$KR_RUN_DIR/journey" status=0
   mkdir -p "$work"
   rm -f "$out/spoken.txt"
-  "$WINELOADER" "$bin/standin_journey.exe" --work "$(kr_winpath "$work")" \
+  "$WINELOADER" "$bin/standin_journey.exe" "${journey_args[@]}" --work "$(kr_winpath "$work")" \
     --spoken "$(kr_winpath "$out/spoken.txt")" </dev/null || status=$?
   for log in Kestrune Vocadell; do
     [ -f "$work/$log.log" ] || continue

@@ -1,7 +1,8 @@
-// standin_journey.exe [--work <folder>] [--spoken <file>] [--check]
+// standin_journey.exe [--evening] [--work <folder>] [--spoken <file>] [--check]
 //
-// A player's first evening, end to end, over the stand-in game: the steps of
-// journey_steps.h, in order. The installer is the stand-in build's
+// A player's first week, end to end, over the stand-in game: the steps of
+// journey_steps.h, in order (--evening: the first evening's steps only, on the lot
+// from the start). The installer is the stand-in build's
 // (its release carries the 64-bit test builds of the loader and the mod library);
 // the game is the stand-in with its live scene; the keys go to the game's window
 // from here, as the keyboard would (standin_keyboard.h). Prints what was heard,
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +43,8 @@ constexpr DWORD kEventWaitMs = 40000;
 constexpr DWORD kInstallerWaitMs = 60000;
 constexpr DWORD kExitWaitMs = 20000;
 constexpr DWORD kCueWaitMs = 3000;
+// A line the narrator keeps comes with the event's other lines, within seconds.
+constexpr DWORD kKeptWaitMs = 10000;
 constexpr char kReleaseVersion[] = "v1.1.0";
 
 // ---- files and times ----
@@ -154,6 +158,7 @@ FolderContents Contents(const std::wstring& root) {
 // ---- the run ----
 
 struct Run {
+  const Journey* journey = &WeekJourney();
   std::wstring bin;       // the built programs
   std::wstring work;      // the run's own folder
   std::wstring game;      // the game folder in it
@@ -304,7 +309,7 @@ void Install(Run& run) {
   std::printf("   prism.dll: the stand-in speech library, copied in by hand as a test build asks\n");
   // The mod logs the cues it plays only in development mode.
   bool cues = false;
-  for (const JourneyStep& step : JourneySteps())
+  for (const JourneyStep& step : run.journey->steps)
     for (const Beat& beat : step.beats) cues = cues || beat.cue != nullptr;
   if (cues) {
     WriteWhole(run.ModFile(L"dev.txt"), "");
@@ -315,8 +320,8 @@ void Install(Run& run) {
 bool StartGame(Run& run) {
   PreferLoaderBesideStandin();
   // --close-after only ends a game that the run failed to close.
-  std::wstring command = L"\"" + run.game + L"\\Sims.exe\" --fake-game live --close-after 300000 --record \"" +
-                         run.record + L"\"";
+  std::wstring command = L"\"" + run.game + L"\\Sims.exe\" --fake-game " + run.journey->scene +
+                         L" --close-after 300000 --record \"" + run.record + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
@@ -463,6 +468,24 @@ void PlayBeat(Run& run, const Beat& beat) {
     for (const TimedLine& l : cues) std::printf("      %6lld ms after the key  (%s)\n", TimeOf(run, l.ms), l.text.c_str());
     if (!played) run.Fail(std::string("no cue \"") + beat.cue + "\" after the keys");
   }
+  if (beat.kept != nullptr) {
+    // The narrator writes what its level keeps unspoken to the log, and to the events.
+    const int64_t from = run.key_times.empty() ? run.reference : run.key_times.front();
+    const std::string wanted = std::string("narrator (not spoken): ") + beat.kept;
+    TimedLine kept;
+    const bool logged = WaitUntil(
+        [&] {
+          for (const TimedLine& l : TimedLines(ReadSharedFile(run.ModFile(L"Kestrune.log")))) {
+            if (l.ms < 0 || Since(from, l.ms) < 0 || !StartsWith(l.text, wanted)) continue;
+            kept = l;
+            return true;
+          }
+          return false;
+        },
+        kKeptWaitMs);
+    if (logged) std::printf("      %6lld ms %s  (kept: %s)\n", TimeOf(run, kept.ms), run.since, kept.text.c_str() + 23);
+    else run.Fail(std::string("not kept unspoken: \"") + beat.kept + "\"");
+  }
 }
 
 // Ends the game as its window's close would, and waits for the speech host that
@@ -518,8 +541,8 @@ void Uninstall(Run& run) {
     if (after.count(path) == 0) run.Fail("gone from the game folder: " + Narrow(path));
 }
 
-void RunStep(Run& run, const JourneyStep& step) {
-  std::printf("\nStep %d. %s\n", step.number, step.title);
+void RunStep(Run& run, int number, const JourneyStep& step) {
+  std::printf("\nStep %d. %s\n", number, step.title);
   switch (step.action) {
     case StepAction::kInstall:
       Install(run);
@@ -554,14 +577,17 @@ void CheckTheRun(Run& run) {
   if (signatures == 0) run.Fail("the log shows no check of the game's functions");
   if (run.failures.size() == failed)
     std::printf("   the start: %d checked game functions as expected, %d hooks in place\n", signatures, hooks);
-  // The game's own keys: the modifiers, and those the steps give the game.
+  // The game's own keys: the modifiers, and those the steps give the game, with
+  // the characters the letters among them make.
   std::vector<unsigned> games = {VK_CONTROL, VK_SHIFT};
-  for (const JourneyStep& step : JourneySteps()) {
+  std::vector<unsigned> characters;
+  for (const JourneyStep& step : run.journey->steps) {
     for (const Beat& beat : step.beats) {
       if (!beat.to_game) continue;
       for (const wchar_t* key : beat.keys) {
         StandinKeyPress press;
         if (ParseStandinKeyPress(key, &press)) games.push_back(press.key);
+        if (key[0] != 0 && key[1] == 0) characters.push_back(static_cast<unsigned>(towlower(key[0])));
       }
     }
   }
@@ -570,8 +596,9 @@ void CheckTheRun(Run& run) {
     unsigned message = 0, key = 0;
     if (std::sscanf(line.text.c_str(), "message 0x%x 0x%x", &message, &key) != 2) continue;
     const bool key_message = message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR;
-    const bool the_games = (message == WM_KEYDOWN || message == WM_KEYUP) &&
-                           std::find(games.begin(), games.end(), key) != games.end();
+    const bool the_games = ((message == WM_KEYDOWN || message == WM_KEYUP) &&
+                            std::find(games.begin(), games.end(), key) != games.end()) ||
+                           (message == WM_CHAR && std::find(characters.begin(), characters.end(), key) != characters.end());
     if (key_message && !the_games) run.Fail("the game's window procedure saw " + line.text);
   }
   if (run.failures.size() == before_keys)
@@ -586,6 +613,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring arg = argv[i];
     if (arg == L"--check") {
       run.check = true;
+    } else if (arg == L"--evening") {
+      run.journey = &EveningJourney();
     } else if (arg == L"--work" && i + 1 < argc) {
       run.work = argv[++i];
     } else if (arg == L"--spoken" && i + 1 < argc) {
@@ -615,8 +644,9 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
-  std::printf("A player's first evening, in %ls\n", run.game.c_str());
-  for (const JourneyStep& step : JourneySteps()) RunStep(run, step);
+  std::printf("%s, in %ls\n", run.journey->name, run.game.c_str());
+  int number = 0;
+  for (const JourneyStep& step : run.journey->steps) RunStep(run, ++number, step);
   if (run.game_process != nullptr) CloseGame(run);
   CheckTheRun(run);
 

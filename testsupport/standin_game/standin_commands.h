@@ -1,7 +1,7 @@
 // What tests may send the stand-in game's window, and what it records.
 //
 // Command line: standin_game.exe [--record <file>] [--window-delay <ms>]
-//                                [--close-after <ms>] [--show] [--fake-game [dialog|live]]
+//                                [--close-after <ms>] [--show] [--fake-game [dialog|live|week]]
 // The window stays hidden unless --show is given. --fake-game lays out a fake game
 // image below 4 GiB before the window exists, every checked game function with its
 // first bytes, and one scene on it:
@@ -10,6 +10,10 @@
 //     the dialog's text "You pressed <button>".
 //   live: the live view of a small lot (standin_live_scene_win.cpp); F1 and F2,
 //     when they reach the game's window procedure, switch live and buy mode.
+//   week: the same lot reached as a new family reaches it: the neighbourhood with
+//     three houses and their lot cards, a press on one opens Create-a-Sim (a first-name field that
+//     takes the characters the game's window receives, head and body arrows, Done),
+//     and Done moves the family in: the live view.
 // The image's base is then offered through the export kStandinGameImageExport.
 // The record (default: standin_record.txt beside the program) gets one line per
 // event behind a local-time prefix ("hh:mm:ss.mmm "), flushed at once:

@@ -20,7 +20,7 @@ constexpr uint32_t kGameCodeStart = 0x401000;
 constexpr uint32_t kGameCodeEnd = 0xB00000;
 
 uint32_t g_image = 0;  // set once the image is laid out; read by the loader's thread
-SceneKeyAnswer g_key_answer = nullptr;
+SceneAnswers g_answers;
 
 constexpr bool SameText(const char* a, const char* b) { return *a == *b && (*a == 0 || SameText(a + 1, b + 1)); }
 static_assert(SameText(kStandinGameImageExport, "KrStandinGameImage"), "the export the loader asks for");
@@ -40,6 +40,7 @@ bool StandinSceneNamed(const wchar_t* word, StandinScene* scene) {
   const std::wstring name = word;
   if (name == L"dialog") *scene = StandinScene::kDialog;
   else if (name == L"live") *scene = StandinScene::kLive;
+  else if (name == L"week") *scene = StandinScene::kWeek;
   else return false;
   return true;
 }
@@ -51,8 +52,8 @@ bool LayOutFakeGame(StandinScene scene, StandinNote note) {
   // engine may patch.
   game->WriteSignatures();
   game->Protect(FakeGame::Rebase(kGameCodeStart), kGameCodeEnd - kGameCodeStart, PageAccess::kReadWriteExecute);
-  if (scene == StandinScene::kLive) g_key_answer = LayOutLiveScene(*game, note);
-  else LayOutDialogScene(*game, note);
+  if (scene == StandinScene::kDialog) LayOutDialogScene(*game, note);
+  else g_answers = LayOutLiveScene(*game, note, scene == StandinScene::kWeek);
   // This program's copy of the mod keeps the system's clock; the kit fixed it.
   ClearClockForTests();
   game->PublishCalls();
@@ -61,7 +62,11 @@ bool LayOutFakeGame(StandinScene scene, StandinNote note) {
 }
 
 void AnswerGameKey(uint32_t virtual_key) {
-  if (g_key_answer != nullptr) g_key_answer(virtual_key);
+  if (g_answers.key != nullptr) g_answers.key(virtual_key);
+}
+
+void AnswerGameChar(uint32_t character) {
+  if (g_answers.character != nullptr) g_answers.character(character);
 }
 
 void LayOutDialogScene(FakeGame& game, StandinNote note) {

@@ -89,6 +89,9 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM word, LPARAM l
     case WM_KEYDOWN:
       AnswerGameKey(static_cast<uint32_t>(word));
       return DefWindowProcA(window, message, word, long_param);
+    case WM_CHAR:
+      AnswerGameChar(static_cast<uint32_t>(word));
+      return 0;
     default:
       return DefWindowProcA(window, message, word, long_param);
   }

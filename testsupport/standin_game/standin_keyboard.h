@@ -20,7 +20,7 @@ struct StandinKeyPress {
   bool shift = false;
 };
 
-// "Down", "Enter", "F2", "f", "7", ".", ",", "Control+N", "Control+Shift+F"; false for
+// "Down", "Enter", "Home", "F2", "f", "7", ".", ",", "Control+N", "Control+Shift+F"; false for
 // anything else.
 inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* press) {
   static const struct {
@@ -28,7 +28,8 @@ inline bool ParseStandinKeyPress(const std::wstring& name, StandinKeyPress* pres
     UINT key;
   } kNamed[] = {{L"Up", VK_UP},         {L"Down", VK_DOWN},     {L"Left", VK_LEFT},   {L"Right", VK_RIGHT},
                 {L"Enter", VK_RETURN},  {L"Escape", VK_ESCAPE}, {L"Tab", VK_TAB},     {L"Space", VK_SPACE},
-                {L"Backspace", VK_BACK}};
+                {L"Backspace", VK_BACK}, {L"Home", VK_HOME},     {L"End", VK_END},     {L"Delete", VK_DELETE},
+                {L"PageUp", VK_PRIOR},  {L"PageDown", VK_NEXT}};
   StandinKeyPress parsed;
   std::wstring rest = name;
   for (;;) {

@@ -5,9 +5,11 @@
 // open as the game's do (modal: the menu's own message loop runs until it closes),
 // buy mode (F2; F1 back to live mode) with a catalogue of a few products whose
 // buttons put a purchase in the move tool's hand, a fit table, and a drop that
-// pays for it, and a visitor, Cy, who comes onto the lot a few seconds after the
-// mod first reads the household. What the game does in answer to the mod
-// is noted:
+// pays for it, build mode (F3) with the wall tool, the game's speed keys (1 to 3)
+// and its clock, and a visitor, Cy, who comes onto the lot a few seconds after the
+// mod first reads the household (in the week: a few seconds after the game's clock
+// reaches the next hour, with a housewarming gift for the family). What the game
+// does in answer to the mod is noted:
 //   menu <thing>          a pie menu opened for the thing
 //   chose <entry>         an entry was chosen and queued for the selected Sim
 //   menu closed           the menu closed without a choice
@@ -15,13 +17,30 @@
 //   in hand <product>     a product was bought: the move tool holds it
 //   placed at <x>,<y>, funds <n>   the bought thing was put down and paid for
 //   visitor <name>        the visitor came onto the lot
+//   gift <n>, funds <n>   (the week) the visitor's housewarming gift was paid in
+//   build mode            F3: the build panel with the wall tool
+//   wall tool             the wall tool's product was pressed: its tool is in hand
+//   walls <x>,<y>         a wall stroke ended at that corner and built
+//   room closed           four walls closed a room in the yard
+//   speed <n>             the game's key 1, 2 or 3 chose a speed
+//   clock <text>          the game's clock reached the next hour
+// Reached from the neighbourhood (the week), also:
+//   chose <house>         a house of the neighbourhood was pressed: Create-a-Sim opens
+//   head <n>, body <n>    an arrow of Create-a-Sim chose the list's entry n
+//   moved in <name>       Done: the family (its first name as typed) is on the lot
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fakegame/fake_build_mode.h"
+#include "fakegame/fake_build_tools.h"
 #include "fakegame/fake_buy_mode.h"
+#include "fakegame/fake_create_a_sim.h"
 #include "fakegame/fake_events.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_house.h"
@@ -29,6 +48,7 @@
 #include "fakegame/fake_objects.h"
 #include "fakegame/fake_shop.h"
 #include "fakegame/fake_sims.h"
+#include "fakegame/fake_text_fields.h"
 #include "fakegame/fake_windows.h"
 #include "standin_game/standin_scenes.h"
 
@@ -72,11 +92,43 @@ constexpr int16_t kWindowFlags = 0x08;
 // The game's keys for its modes.
 constexpr uint32_t kLiveModeKey = 0x70;  // F1
 constexpr uint32_t kBuyModeKey = 0x71;   // F2
+constexpr uint32_t kBuildModeKey = 0x72; // F3
 constexpr int32_t kFamilyFunds = 20000;
 constexpr int32_t kSomethingInTheWay = 12;
 // The visitor comes this long after the mod first reads the household: the mod
 // takes the people it finds in its first seconds on a lot as already there.
 constexpr UINT kVisitorAfterMs = 9500;
+// The game's keys for its three speeds ("1" to "3"), and how long a faster game
+// takes to the next hour.
+constexpr uint32_t kFirstSpeedKey = 0x31;
+constexpr UINT kNextHourAfterMs = 2500;
+constexpr UINT kVisitorAfterHourMs = 6000;
+constexpr int32_t kHousewarmingGift = 100;
+// The small room the week builds in the yard: its corners, north-west and
+// south-east, and the room number the game gives it once closed.
+constexpr int32_t kRoomWest = 3, kRoomNorth = 10, kRoomEast = 8, kRoomSouth = 13;
+constexpr uint16_t kNewRoom = 4;
+constexpr int32_t kWallPrice = 10;
+constexpr int32_t kDoorPrice = 100;
+// The view control's clock and date text.
+constexpr uint32_t kClockText = 460;
+// The lot card: the popup global, cWinLotPopup::Fill and the first of the lot
+// button's two records it is handed; cTSFont::CountLines, whose first bytes
+// (push ebp; mov ebp, esp; push ecx; mov eax, [ebp+12]; push ebx) the hook engine
+// moves to its trampoline but the last, and a 64-bit end after them that undoes
+// the pushes and returns.
+constexpr uint32_t kLotCardPopup = 0xA65324;
+constexpr uint32_t kFillLotCard = 0x492820;
+constexpr uint32_t kLotCardRecord = 480;
+constexpr uint32_t kCountLines = 0x723A70;
+constexpr uint32_t kCountLinesPrologue = 8;
+const std::vector<uint8_t> kCountLinesReturn = {0x5B, 0x59, 0x5D, 0x31, 0xC0, 0xC3};  // pop rbx, rcx, rbp; eax 0; ret
+constexpr uint8_t kJumpOpcode = 0xE9;
+// The widget message that ends a press (after enter 24 and press 7).
+constexpr uint32_t kReleaseMessage = 11;
+// Create-a-Sim's lists: the game's mesh names of a few heads and bodies.
+const std::vector<std::string> kHeads = {"c001fa_shannon01", "c005ma_hipster", "c002ma_gpa2"};
+const std::vector<std::string> kBodies = {"b001fafit_shannon01", "b002mcchd_sporty"};
 
 // What things are for (their function flags).
 constexpr uint16_t kSeating = 0x01, kSurfaces = 0x02, kAppliances = 0x04, kElectronics = 0x08, kDecorative = 0x20,
@@ -130,7 +182,10 @@ struct Scene {
         pies(g, w),
         buy(objects, w),
         shop(buy, objects, w),
-        house(g) {}
+        house(g),
+        fields(w),
+        cas(g, w),
+        tools(objects) {}
 
   FakeGame& game;
   FakeWindows w;
@@ -142,21 +197,36 @@ struct Scene {
   FakeBuyMode buy;
   FakeShop shop;
   FakeHouse house;
+  FakeTextFields fields;
+  FakeCreateASim cas;
+  FakeBuildTools tools;
+  std::unique_ptr<FakeBuildCatalog> build_catalog;
+  std::unique_ptr<FakeWallBuilder> walls;
   StandinNote note = nullptr;
   uint32_t picker = 0;
   uint32_t people_panel = 0;  // the control panel in live mode
   uint32_t buy_panel = 0;     // and in buy mode
+  uint32_t build_panel = 0;   // and in build mode
   uint32_t catalog = 0;
   uint32_t funds_button = 0;  // the view control's, showing the funds
+  FakeWindows::ViewControl view;
   uint32_t live = 0;
   uint32_t ann = 0;
   uint32_t bob = 0;
   std::map<int32_t, const Thing*> menus;  // object id -> its thing
   std::map<int32_t, uint32_t> objects_by_id;
+  std::map<uint32_t, std::string> cards;  // lot button -> its card
   uint32_t menu_object = 0;  // the thing whose menu is open
   const Thing* menu_thing = nullptr;
   int32_t selected_id = 1;
   bool visitor_due = false;
+  // The week starts on the neighbourhood: the household is on its lot only once
+  // Create-a-Sim's Done moved it in.
+  bool moved_in = true;
+  // And the visitor comes an hour into the game's day, not soon after the start.
+  bool visitor_on_hour = false;
+  bool hour_due = false;
+  bool room_closed = false;
 };
 
 Scene* g_scene = nullptr;
@@ -187,6 +257,11 @@ void CALLBACK VisitorArrives(HWND, UINT, UINT_PTR timer, DWORD) {
   Scene& s = *g_scene;
   Person(s, 3, "Cy", 9, kLotSize - 3);
   Note("visitor Cy");
+  if (!s.visitor_on_hour) return;
+  // In the week he brings the new family a housewarming gift.
+  s.buy.SetFunds(s.buy.Funds() + kHousewarmingGift);
+  s.w.SetText(s.funds_button, Money(s.buy.Funds()));
+  Note("gift " + std::to_string(kHousewarmingGift) + ", funds " + std::to_string(s.buy.Funds()));
 }
 
 // The game's picker opens the thing's menu and runs it as a modal loop: the mod's
@@ -292,7 +367,7 @@ void LayOutPeople(Scene& s) {
   s.game.WriteU32(s.ann + kPersonFlags, kSelectedFlag);
   s.sims.SetHousehold({1, 2});
   s.sims.DuringHouseholdCall([] {
-    if (g_scene->visitor_due) return;
+    if (g_scene->visitor_due || g_scene->visitor_on_hour) return;
     g_scene->visitor_due = true;
     SetTimer(nullptr, 0, kVisitorAfterMs, &VisitorArrives);
   });
@@ -386,10 +461,68 @@ void LayOutBuyMode(Scene& s) {
   }
 }
 
+// The room a new wall closes: the game finds the rooms again after every wall, and
+// the tiles inside the four walls become a room of their own.
+void AfterWall(Scene& s) {
+  const auto walled = [&s](int32_t x, int32_t y, uint32_t side) { return (s.lot.WallsOf(x, y, 1).mask & side) != 0; };
+  for (int32_t x = kRoomWest; x < kRoomEast; ++x)
+    if (!walled(x, kRoomNorth, kWallYMinus) || !walled(x, kRoomSouth - 1, kWallYPlus)) return;
+  for (int32_t y = kRoomNorth; y < kRoomSouth; ++y)
+    if (!walled(kRoomWest, y, kWallXMinus) || !walled(kRoomEast - 1, y, kWallXPlus)) return;
+  if (s.room_closed) return;
+  s.room_closed = true;
+  for (int32_t y = kRoomNorth; y < kRoomSouth; ++y)
+    for (int32_t x = kRoomWest; x < kRoomEast; ++x) s.lot.SetRoom(1, x, y, kNewRoom);
+  FakeRoom room;
+  room.area = 2 * (kRoomEast - kRoomWest) * (kRoomSouth - kRoomNorth);
+  s.lot.AddRoomRecord(kNewRoom, room);
+  Note("room closed");
+}
+
+// Build mode's panel: the wall tool's product, whose strokes build walls into the
+// lot's walls table, and a door's.
+void LayOutBuildMode(Scene& s) {
+  s.build_panel = s.w.NewWindow("cWinCPanel", s.live);
+  s.w.SetShown(s.build_panel, false);
+  const uint32_t arch = s.w.NewWindow("cWinArch", s.build_panel);
+  s.w.SetRect(arch, {200, 600, 900, 760});
+  s.build_catalog = std::make_unique<FakeBuildCatalog>(s.game, s.w, arch);
+  s.build_catalog->Add("Wall", kWallPrice, [&s] {
+    s.tools.NewTool(s.tools.wall);
+    Note("wall tool");
+  });
+  // Doors are the game's products of build mode too; one bought is in the move
+  // tool's hand.
+  const FakeShopProduct door = s.shop.AddProduct(arch, "Door", kDoorPrice,
+                                                 {{kAttrKind, kKindPortal},
+                                                  {kAttrCatalogSet, kNameSet}});
+  s.objects.SetStrings(door.definition, kNameSet, kCtssTag, {"Door"});
+  s.w.SetRect(door.button, {260, 620, 300, 660});
+  FakeReaction press;
+  press.kind = FakeReaction::Kind::kRun;
+  press.run = [&s, button = door.button] {
+    s.house.SetSlots(s.shop.last_handed_over(), {FakeSlot{}});
+    s.objects.SetCurrentTool(s.buy.tool());
+    Note("in hand Door");
+  };
+  s.w.React(door.button, press);
+  s.walls = std::make_unique<FakeWallBuilder>(s.tools, s.lot);
+  s.walls->pattern = kWallPattern;
+  const auto builder = s.tools.after_call;
+  s.tools.after_call = [&s, builder](const FakeToolCall& call) {
+    const int before = s.walls->builds;
+    if (builder) builder(call);
+    if (s.walls->builds == before) return;
+    Note("walls " + std::to_string(call.x >> 4) + "," + std::to_string(call.y >> 4));
+    AfterWall(s);
+  };
+}
+
 // The view control (its buttons with their tooltips' words, the first speed
 // running) and the people panel with a portrait button per Sim, Ann's selected.
 void LayOutControls(Scene& s) {
   const FakeWindows::ViewControl view = s.w.NewViewControl(s.live, "Monday 8:00");
+  s.view = view;
   const char* modes[] = {"Live", "Buy", "Build", "Options", "Camera"};
   for (size_t i = 0; i < 5; ++i) s.w.SetText(view.modes[i], modes[i]);
   s.funds_button = view.status;
@@ -416,21 +549,146 @@ void LayOutControls(Scene& s) {
   s.w.SetU32(people, 332, portraits + 8);
 }
 
-// F2 and F1: the control panel shows the catalogue or the people, and the tool in
-// hand is the move tool or the picker.
+void CALLBACK AnHourPasses(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  g_scene->w.SetString(g_scene->view.window, kClockText, "Monday 9:00");
+  Note("clock Monday 9:00");
+  if (g_scene->visitor_on_hour && !g_scene->visitor_due) {
+    g_scene->visitor_due = true;
+    SetTimer(nullptr, 0, kVisitorAfterHourMs, &VisitorArrives);
+  }
+}
+
+// The game's speed keys 1 to 3 choose the speed button; the first time the game
+// runs faster, its clock reaches the next hour a moment later.
+void ChooseSpeed(Scene& s, uint32_t key) {
+  const uint32_t chosen = key - kFirstSpeedKey;
+  for (uint32_t i = 0; i < 3; ++i) s.w.SetSelected(s.view.speeds[i], i == chosen);
+  Note("speed " + std::to_string(chosen + 1));
+  if (chosen > 0 && !s.hour_due) {
+    s.hour_due = true;
+    SetTimer(nullptr, 0, kNextHourAfterMs, &AnHourPasses);
+  }
+}
+
+// F1, F2 and F3: the control panel shows the people, the catalogue or the build
+// tools, and the tool in hand is the picker or the move tool.
 void AnswerKey(uint32_t key) {
   Scene& s = *g_scene;
-  if (key != kLiveModeKey && key != kBuyModeKey) return;
-  const bool buying = key == kBuyModeKey;
+  s.fields.GameKey(key, false);
+  if (s.moved_in && key >= kFirstSpeedKey && key < kFirstSpeedKey + 3) ChooseSpeed(s, key);
+  if (key != kLiveModeKey && key != kBuyModeKey && key != kBuildModeKey) return;
+  const bool buying = key == kBuyModeKey, building = key == kBuildModeKey;
   s.w.SetShown(s.buy_panel, buying);
-  s.w.SetShown(s.people_panel, !buying);
+  s.w.SetShown(s.build_panel, building);
+  s.w.SetShown(s.people_panel, !buying && !building);
   s.objects.SetCurrentTool(buying ? s.buy.tool() : s.picker);
-  Note(buying ? "buy mode" : "live mode");
+  Note(buying ? "buy mode" : building ? "build mode" : "live mode");
+}
+
+// A press as the game takes it: on the button's release.
+void OnRelease(Scene& s, uint32_t button, std::function<void()> what) {
+  FakeReaction release;
+  release.message = kReleaseMessage;
+  release.kind = FakeReaction::Kind::kRun;
+  release.run = std::move(what);
+  s.w.React(button, release);
+}
+
+// The lot card: the game's popup, which its Fill lays out for a lot button. The
+// game measures the card's text with its font while laying it out, and the mod's
+// hook of that function catches the text: the call goes through the hooked entry,
+// whose own code here ends as soon as its first instructions have run.
+void InstallLotCards(Scene& s) {
+  s.game.SetGlobal(kLotCardPopup, s.w.NewWindow("cWinLotPopup"));
+  s.game.WriteBytes(FakeGame::Rebase(kCountLines) + kCountLinesPrologue, kCountLinesReturn);
+  s.game.OnGameCall(kFillLotCard, [](const GameCall& call) -> uint32_t {
+    Scene& s = *g_scene;
+    const auto card = s.cards.find(static_cast<uint32_t>(call.args[0]) - kLotCardRecord);
+    const uint32_t entry = FakeGame::Rebase(kCountLines);
+    if (card == s.cards.end() || s.game.ReadU8(entry) != kJumpOpcode) return 0;
+    using CountLinesEntry = uint32_t (*)(uint32_t font, uint32_t text, int32_t length, uint32_t third);
+    const auto count_lines = reinterpret_cast<CountLinesEntry>(static_cast<uintptr_t>(entry));
+    count_lines(0, s.game.NewText(card->second), static_cast<int32_t>(card->second.size()), 0);
+    return 0;
+  });
+}
+
+// The neighbourhood: three houses, the second one empty and for sale. A press on
+// a house takes the player to Create-a-Sim to make the family that moves in.
+uint32_t LayOutNeighborhood(Scene& s, uint32_t create_a_sim) {
+  const uint32_t hood = s.w.NewWindow("cWinNeighborhood", s.w.root());
+  s.w.SetRect(hood, {0, 0, 1024, 768});
+  const struct {
+    int32_t lot;
+    const char* name;
+    const char* card;
+    FakeRect rect;
+  } houses[] = {{1, "Goode House", "Goode House\r\nThe Goode family lives here.", {100, 200, 200, 280}},
+                {2, "Empty Lot", "Empty Lot\r\nFor sale: $5,000.", {400, 200, 500, 280}},
+                {3, "Newbie House", "Newbie House\r\nThe Newbie family lives here.", {700, 200, 800, 280}}};
+  InstallLotCards(s);
+  for (const auto& h : houses) {
+    const uint32_t button = s.w.NewLotButton(hood, h.lot, h.name);
+    s.w.SetRect(button, h.rect);
+    s.cards[button] = h.card;
+    OnRelease(s, button, [&s, name = std::string(h.name), create_a_sim] {
+      s.w.SetActive(create_a_sim);
+      Note("chose " + name);
+    });
+  }
+  return hood;
+}
+
+// Create-a-Sim: the design screen with a first-name field, the head and body
+// choosers over lists of the game's mesh names, and Done, which moves the family in.
+uint32_t LayOutCreateASim(Scene& s) {
+  const FakeDesignScreen design = s.cas.NewDesignScreen(s.w.root(), 0, 0);
+  s.w.SetRect(design.screen, {0, 0, 1024, 768});
+  // The screen's further buttons (outfits, family) are not part of this visit.
+  for (size_t i = 0; i + 1 < design.buttons.size(); ++i) s.w.SetShown(design.buttons[i], false);
+  const uint32_t done = design.buttons.back();
+  s.w.SetText(done, "Done");
+  s.w.SetRect(done, {900, 700, 980, 740});
+  const uint32_t name = s.fields.NewField(design.screen, "");
+  s.w.SetRect(name, {40, 40, 300, 60});
+  s.cas.SetCasLists(s.cas.NewOutfitVector(kHeads), s.cas.NewOutfitVector(kBodies));
+  const struct {
+    uint32_t arrow;
+    uint32_t index;  // the screen's field the arrow steps
+    int32_t step;
+    int32_t count;
+    FakeRect rect;
+  } arrows[] = {{design.head_arrows[0], 440, -1, static_cast<int32_t>(kHeads.size()), {40, 100, 60, 120}},
+                {design.head_arrows[1], 440, 1, static_cast<int32_t>(kHeads.size()), {200, 100, 220, 120}},
+                {design.body_arrows[0], 444, -1, static_cast<int32_t>(kBodies.size()), {40, 300, 60, 320}},
+                {design.body_arrows[1], 444, 1, static_cast<int32_t>(kBodies.size()), {200, 300, 220, 320}}};
+  for (const auto& a : arrows) {
+    s.w.SetRect(a.arrow, a.rect);
+    OnRelease(s, a.arrow, [&s, screen = design.screen, a] {
+      const int32_t now = static_cast<int32_t>(s.w.U32(screen, a.index));
+      s.w.SetU32(screen, a.index, static_cast<uint32_t>((now + a.step + a.count) % a.count));
+      Note(a.index == 440 ? "head " + std::to_string((now + a.step + a.count) % a.count)
+                          : "body " + std::to_string((now + a.step + a.count) % a.count));
+    });
+  }
+  OnRelease(s, done, [&s, name] {
+    s.moved_in = true;
+    s.w.SetActive(s.live);
+    Note("moved in " + s.fields.Text(name));
+  });
+  return design.screen;
+}
+
+// What the game does with a character its window procedure receives: the text
+// field that has the input takes it.
+void AnswerChar(uint32_t character) {
+  if (character < 0x100) g_scene->fields.GameChar(static_cast<uint8_t>(character));
 }
 
 }  // namespace
 
-SceneKeyAnswer LayOutLiveScene(FakeGame& game, StandinNote note) {
+SceneAnswers LayOutLiveScene(FakeGame& game, StandinNote note, bool from_neighborhood) {
   auto* s = new Scene(game);
   g_scene = s;
   s->note = note;
@@ -442,12 +700,20 @@ SceneKeyAnswer LayOutLiveScene(FakeGame& game, StandinNote note) {
   s->w.SetRect(s->live, {0, 0, 1024, 768});
   LayOutControls(*s);
   LayOutBuyMode(*s);
+  LayOutBuildMode(*s);
   // Live mode: the picker is the tool in hand.
   s->picker = s->objects.NewTool(s->objects.picker_class);
   s->objects.SetCurrentTool(s->picker);
   InstallCamera(*s);
   s->game.OnGameCall(kOpenMenu, &OpenMenu);
   s->pies.OnChoose(&Choose);
-  s->w.SetActive(s->live);
-  return &AnswerKey;
+  s->w.InstallSetInput(FakeWindows::InputAnswer::kActivate);
+  if (from_neighborhood) {
+    s->moved_in = false;
+    s->visitor_on_hour = true;
+    s->w.SetActive(LayOutNeighborhood(*s, LayOutCreateASim(*s)));
+  } else {
+    s->w.SetActive(s->live);
+  }
+  return {&AnswerKey, &AnswerChar};
 }
