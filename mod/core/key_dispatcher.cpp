@@ -431,6 +431,11 @@ void SpeakContextHelp() {
     first = ModText(kMsgHelpScreens);
   }
   Speak(first, false);
-  Speak(JoinTexts({kMsgAltLetterNextGroup, kMsgControlShiftVLight, kMsgMousePointerAlsoGoes, kMsgControlShiftF1Opens2}),
-        false);
+  // With an object in hand Alt and a letter goes to the game.
+  if (h.is_placing_object())
+    Speak(JoinTexts({kMsgControlShiftVLight, kMsgMousePointerAlsoGoes, kMsgControlShiftF1Opens2}), false);
+  else
+    Speak(JoinTexts({kMsgAltLetterNextGroup, kMsgControlShiftVLight, kMsgMousePointerAlsoGoes,
+                     kMsgControlShiftF1Opens2}),
+          false);
 }

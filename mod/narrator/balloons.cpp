@@ -81,19 +81,8 @@ constexpr BalloonWordsRow Progress(int32_t first, int32_t format) {
   return {kGroupProgress, first, first + 9, BalloonWordsForm::kProgress, format, nullptr, 0};
 }
 
-std::string WordsOfRow(const BalloonWordsRow& row, const BalloonEvent& event) {
-  // Within the row, so the offset fits; the name row spans every icon and has none.
-  const int32_t offset = row.form == BalloonWordsForm::kName ? 0 : event.icon - row.first_icon;
-  switch (row.form) {
-    case BalloonWordsForm::kEach: return ModText(row.words[offset]);
-    case BalloonWordsForm::kTopic: return ModText(row.words[offset / 3]);
-    case BalloonWordsForm::kWork: return FormatString(ModText(row.format), ModText(row.words[offset]));
-    case BalloonWordsForm::kSame: return ModText(row.words[0]);
-    case BalloonWordsForm::kProgress: return FormatString(ModText(row.format), (event.icon % 10) * 10);
-    case BalloonWordsForm::kName:
-      return event.second_index < 0 ? BalloonObjectName(event.person_index) : NeighborNameCached(event.second_index);
-  }
-  return {};
+std::string WordAt(const BalloonWordsRow& row, int32_t index) {
+  return index >= 0 && index < row.word_count && row.words != nullptr ? ModText(row.words[index]) : std::string();
 }
 
 std::string SubjectName(const ObjectInfo& info) {
@@ -135,7 +124,7 @@ const std::vector<ActionQueueEntry>& QueueOf(int32_t neighbor_id, std::vector<Ac
 
 }  // namespace
 
-const BalloonWordsRow BalloonWordsTable[] = {
+constexpr BalloonWordsRow BalloonWordsTable[] = {
     Row(kGroupTopic, 0, 56, BalloonWordsForm::kTopic, kTopicWords),
     Row(kGroupTopic, 57, 72, BalloonWordsForm::kWork, kCareerWords, kMsgWork),
     Row(kGroupTopic, 73, 73, BalloonWordsForm::kSame, kBoredWords),
@@ -159,11 +148,30 @@ const BalloonWordsRow BalloonWordsTable[] = {
     Row(kGroupMagic, 0, 2, BalloonWordsForm::kSame, kMagicWords),
 };
 const int32_t kBalloonWordsRows = static_cast<int32_t>(std::size(BalloonWordsTable));
+static_assert(BalloonRowsHaveTheirWords(BalloonWordsTable, std::size(BalloonWordsTable)),
+              "a row's icons outrun its words");
+
+std::string BalloonRowWords(const BalloonWordsRow& row, const BalloonEvent& event) {
+  const int32_t index = BalloonWordIndex(row, event.icon);
+  switch (row.form) {
+    case BalloonWordsForm::kEach:
+    case BalloonWordsForm::kTopic:
+    case BalloonWordsForm::kSame: return WordAt(row, index);
+    case BalloonWordsForm::kWork: {
+      const std::string word = WordAt(row, index);
+      return word.empty() ? word : FormatString(ModText(row.format), word);
+    }
+    case BalloonWordsForm::kProgress: return FormatString(ModText(row.format), (event.icon % 10) * 10);
+    case BalloonWordsForm::kName:
+      return event.second_index < 0 ? BalloonObjectName(event.person_index) : NeighborNameCached(event.second_index);
+  }
+  return {};
+}
 
 std::string BalloonWords(const BalloonEvent& event) {
   for (const BalloonWordsRow& row : BalloonWordsTable)
     if (row.group == event.group && event.icon >= row.first_icon && event.icon <= row.last_icon)
-      return WordsOfRow(row, event);
+      return BalloonRowWords(row, event);
   return {};
 }
 

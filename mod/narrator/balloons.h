@@ -4,6 +4,7 @@
 // last line said over an object stays for the describers while it still shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,30 @@ struct BalloonWordsRow {
 constexpr int32_t kNoBalloonFormat = -1;
 extern const BalloonWordsRow BalloonWordsTable[];
 extern const int32_t kBalloonWordsRows;
+
+// Which of a row's words an icon of its range takes; -1 for the forms without words.
+constexpr int32_t BalloonWordIndex(const BalloonWordsRow& row, int32_t icon) {
+  switch (row.form) {
+    case BalloonWordsForm::kEach:
+    case BalloonWordsForm::kWork: return icon - row.first_icon;
+    case BalloonWordsForm::kTopic: return (icon - row.first_icon) / 3;
+    case BalloonWordsForm::kSame: return 0;
+    case BalloonWordsForm::kProgress:
+    case BalloonWordsForm::kName: break;
+  }
+  return -1;
+}
+// Whether each row's last icon has its word: an icon added to a range without its
+// word would read past the row's words. The table holds this at compile time.
+constexpr bool BalloonRowsHaveTheirWords(const BalloonWordsRow* rows, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t needed = BalloonWordIndex(rows[i], rows[i].last_icon);
+    if (needed >= 0 && (rows[i].words == nullptr || needed >= rows[i].word_count)) return false;
+  }
+  return true;
+}
+// The row's words for an icon of its range; an icon beyond its words reads as none.
+std::string BalloonRowWords(const BalloonWordsRow& row, const BalloonEvent& event);
 
 // The balloon's kinds.
 constexpr int32_t kBalloonThinks = 0;

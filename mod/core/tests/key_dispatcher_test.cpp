@@ -756,27 +756,41 @@ TEST_F(KeyDispatch, ContextHelpOnTheLiveViewWithTheMoveTool) {
 
 TEST_F(KeyDispatch, ContextHelpPicksTheFirstModeThatHolds) {
   struct HelpCase {
+    const char* what;
     Scene scene;
     std::string first;
+    std::string second;
+    std::vector<const char*> named;      // keys the help must name there
+    std::vector<const char*> not_named;  // keys that do nothing there
   };
   Scene placing = Live();
   placing.placing = true;
   placing.search = true;
+  Scene search = Live();
+  search.search = true;
   Scene lot_button;
   lot_button.lot_button = 2;
+  const std::string general = Joined({268, 269, 824, 791});
   const HelpCase cases[] = {
-      {placing, Joined({kMsgHelpPlacing, kMsgHelpArrowsMoveOne, kMsgWallsFencesWindows, kMsgControlShiftPage,
-                        kMsgControlShiftTurnsCursor})},
-      {Live(), Joined({2, 821, 90, 641, 547, 788})},
-      {lot_button, Joined({1, 642})},
-      {Scene{}, ModText(kMsgHelpScreens)},
+      {"holding an object", placing,
+       Joined({kMsgHelpPlacing, kMsgHelpArrowsMoveOne, kMsgWallsFencesWindows, kMsgControlShiftPage,
+               kMsgControlShiftTurnsCursor}),
+       Joined({269, 824, 791}), {"Delete sells"}, {"Alt and a letter"}},
+      {"the lot search", search, ModText(kMsgFindThingLot), general, {"Backspace", "Control+Enter"}, {}},
+      {"the live view", Live(), Joined({2, 821, 90, 641, 547, 788}), general, {"Backspace goes back"}, {}},
+      {"a lot button", lot_button, Joined({1, 642}), general, {}, {"Backspace", "the lot's things"}},
+      {"a plain screen", Scene{}, ModText(kMsgHelpScreens), general, {}, {"Backspace", "the lot's things"}},
   };
   for (const HelpCase& c : cases) {
     g_scene = c.scene;
     ClearFakeSpeech();
     SpeakContextHelp();
-    ASSERT_EQ(FakeSpokenTexts().size(), 2u);
-    EXPECT_EQ(FakeSpokenTexts()[0], c.first);
+    ASSERT_EQ(FakeSpokenTexts().size(), 2u) << c.what;
+    EXPECT_EQ(FakeSpokenTexts()[0], c.first) << c.what;
+    EXPECT_EQ(FakeSpokenTexts()[1], c.second) << c.what;
+    const std::string both = FakeSpokenTexts()[0] + " " + FakeSpokenTexts()[1];
+    for (const char* key : c.named) EXPECT_NE(both.find(key), std::string::npos) << c.what << ": " << key;
+    for (const char* key : c.not_named) EXPECT_EQ(both.find(key), std::string::npos) << c.what << ": " << key;
   }
 }
 

@@ -88,7 +88,7 @@ enum MessageId : uint16_t {
   kMsgAshes = 78,  // ashes
   kMsgFire = 79,  // fire
   kMsgPetMess = 80,  // pet mess
-  kMsgFindThingLot = 81,  // Find a thing of the lot: type part of its name. Up and Down go thr...
+  kMsgFindThingLot = 81,  // Find a thing of the lot: type part of its name; Backspace takes b...
   kMsgFound = 82,  // %1$s: %2$d found
   kMsgNameOneFound = 83,  // %s: 1 found
   kMsgNothingMatches = 84,  // %s: nothing matches

@@ -301,8 +301,13 @@ void PaperRoom(bool strip) {
     return;
   }
   int32_t sides = 0;
-  if (DriveWallpaperTool(PaperOrder(std::move(walled)), strip, &sides) != 0) {
+  const int32_t result = DriveWallpaperTool(PaperOrder(std::move(walled)), strip, &sides);
+  if (result == kDriveNothingBuilt) {
     Say(Text(kMsgRoomHasNoWalls));
+    return;
+  }
+  if (result != 0) {
+    SayRefusal(result);
     return;
   }
   int32_t cost = LastBuildCost();

@@ -209,7 +209,10 @@ void MapWalkHere() {
 void CycleMapFilter(int32_t direction) {
   if (!g_map.active) return;
   g_map.filter = ((g_map.filter + direction) % kMapFilterCount + kMapFilterCount) % kMapFilterCount;
-  AnnounceWholeTile(ModText(MapFilterOf(g_map.filter).name));
+  // The tile has not changed, so its cues are not played again.
+  const std::string text = DescribeMapTile(true);
+  SetDetails({text});
+  Say(std::string(ModText(MapFilterOf(g_map.filter).name)) + ". " + text);
 }
 
 void MapFollowFocus() {

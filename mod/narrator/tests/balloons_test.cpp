@@ -72,6 +72,75 @@ TEST(BalloonWords, EachGroupAndIconHasItsWordsOrNone) {
   for (const Case& c : cases) EXPECT_EQ(BalloonWords(BalloonOver(1, c.group, c.icon, 0)), c.words) << c.group << "," << c.icon;
 }
 
+// Every icon of every row with words, and the icons around them that have none.
+TEST(BalloonWords, EveryCellOfTheWordsTable) {
+  struct Span {
+    int32_t group;
+    int32_t first_icon;
+    int32_t icons_per_word;
+    std::vector<std::string> words;
+  };
+  const Span spans[] = {
+      {2, 0, 3, {"Travel", "Money", "Politics", "The 60's", "Weather", "Sports", "Music", "Outdoors", "Toys", "Aliens",
+                 "Pets", "School", "Exercise", "Food", "Parties", "Style", "Hollywood", "Technology", "Romance"}},
+      {2, 57, 1, {"work, business", "work, entertainment", "work, law enforcement", "work, crime", "work, medicine",
+                  "work, military", "work, politics", "work, sports", "work, science", "work, extreme sports",
+                  "work, music", "work, slacker", "work, paranormal", "work, journalism", "work, hacker",
+                  "work, unemployed"}},
+      {2, 73, 1, {"bored", "bad mood", "bad mood"}},
+      {3, 0, 1, {"hunger", "bladder", "", "hygiene", "energy", "comfort", "fun", "", "", "", "social", "", "", "room"}},
+      {4, 0, 1, {"romance", "friends"}},
+      {5, 0, 1, {"hate", "stress", "surprise", "idea", "love", "drunk", "hurt", "bad smell", "flies"}},
+      {6, 1, 1, {"Hug", "Give Gift", "Give Back Rub", "Cheer Up", "Entertain", "Tickle", "Brag", "Slap", "Scare", "Tease",
+                 "Attack"}},
+      {6, 12, 1, {"needs a chair", "in use", "can't get there", "relationship up a lot", "relationship up",
+                  "relationship down", "relationship down a lot", "pizza"}},
+      {6, 20, 1, {"", "", "", "", "", "", "", "", "", "a wall is in the way", "friends", "romance", ""}},
+      {6, 33, 1, {"crush", "fame up a lot", "fame up", "fame down", "fame down a lot"}},
+      {8, 0, 1, {"no chair found", "no door found", "a wall is in the way", "the ground is not level", "no pool ladder"}},
+      {9, 0, 10, {"skill", "repair", "interest"}},
+      {10, 0, 3, {"magic"}},
+  };
+  int cells = 0;
+  for (const Span& span : spans) {
+    for (size_t i = 0; i < span.words.size(); ++i) {
+      for (int32_t k = 0; k < span.icons_per_word; ++k) {
+        const int32_t icon = span.first_icon + static_cast<int32_t>(i) * span.icons_per_word + k;
+        const std::string expected =
+            span.group == 9 ? span.words[i] + " " + std::to_string(k * 10) + " percent" : span.words[i];
+        EXPECT_EQ(BalloonWords(BalloonOver(1, span.group, icon, 0)), expected) << span.group << "," << icon;
+        ++cells;
+      }
+    }
+  }
+  EXPECT_EQ(cells, 57 + 16 + 3 + 14 + 2 + 9 + 11 + 8 + 13 + 5 + 5 + 30 + 3);
+  struct None {
+    int32_t group;
+    int32_t icon;
+  } nones[] = {{2, -1}, {2, 76}, {3, -1}, {3, 14}, {4, 2}, {5, -1}, {5, 9}, {6, 0},   {6, 38},
+               {8, -1}, {8, 5},  {9, -1}, {9, 30}, {10, -1}, {10, 3}, {0, 0}, {1, 0}, {11, 0}};
+  for (const None& n : nones) EXPECT_EQ(BalloonWords(BalloonOver(1, n.group, n.icon, 0)), "") << n.group << "," << n.icon;
+}
+
+constexpr MessageId kFour[] = {kMsgHygiene, kMsgEnergy, kMsgComfort, kMsgFun};
+constexpr BalloonWordsRow fits[] = {{3, 3, 6, BalloonWordsForm::kEach, kNoBalloonFormat, kFour, 4}};
+constexpr BalloonWordsRow outruns[] = {{3, 3, 7, BalloonWordsForm::kEach, kNoBalloonFormat, kFour, 4}};
+constexpr BalloonWordsRow topic_outruns[] = {{2, 0, 12, BalloonWordsForm::kTopic, kNoBalloonFormat, kFour, 4}};
+
+TEST(BalloonWords, AnIconBeyondItsRowsWordsHasNoneAndTheTableHoldsItsSizes) {
+  static_assert(BalloonRowsHaveTheirWords(fits, 1));
+  static_assert(!BalloonRowsHaveTheirWords(outruns, 1));
+  static_assert(!BalloonRowsHaveTheirWords(topic_outruns, 1));
+  EXPECT_EQ(BalloonRowWords(outruns[0], BalloonOver(1, 3, 6, 0)), "fun");
+  EXPECT_EQ(BalloonRowWords(outruns[0], BalloonOver(1, 3, 7, 0)), "");
+  EXPECT_EQ(BalloonRowWords(topic_outruns[0], BalloonOver(1, 2, 11, 0)), "fun");
+  EXPECT_EQ(BalloonRowWords(topic_outruns[0], BalloonOver(1, 2, 12, 0)), "");
+  const BalloonWordsRow work{2, 57, 60, BalloonWordsForm::kWork, kMsgWork, kFour, 4};
+  EXPECT_EQ(BalloonRowWords(work, BalloonOver(1, 2, 60, 0)), "work, fun");
+  EXPECT_EQ(BalloonRowWords(work, BalloonOver(1, 2, 61, 0)), "") << "no words: no sentence around them";
+  EXPECT_TRUE(BalloonRowsHaveTheirWords(BalloonWordsTable, static_cast<size_t>(kBalloonWordsRows)));
+}
+
 TEST(BalloonLine, TheKindsSentenceWithAndWithoutAName) {
   BalloonEvent route = BalloonOver(1, 7, 0, 0);
   route.important = 1;
@@ -129,6 +198,10 @@ TEST_F(Steps, TheSocialFilterDecidesWhoseBalloonsAreSpoken) {
       {"Cy chats with Dee, filter 3", chat, Person("Cy", 2, false, false), 3, "Cy says: Food"},
       {"Ann chats, filter 1", BalloonOver(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 1, "Ann thinks: romance"},
       {"Ann chats, filter 0", BalloonOver(kAnnObject, 4, 0, 0), Person("Ann", 3, true), 0, ""},
+      {"Ann's magic, filter 0", BalloonOver(kAnnObject, 10, 1, 0), Person("Ann", 3, true), 0, ""},
+      {"Cy's magic with Ann, filter 2", BalloonOver(kCyObject, 10, 1, 0), Person("Cy", 2, false, true), 2,
+       "Cy thinks: magic"},
+      {"Cy's magic with Dee, filter 2", BalloonOver(kCyObject, 10, 1, 0), Person("Cy", 2, false, false), 2, ""},
       {"progress", BalloonOver(kAnnObject, 9, 4, 0), Person("Ann", 3, true), 3, ""},
       {"a TV's route failure, filter 0", tv_route, Thing("TV"), 0, "TV can't get there: no chair found !"},
       {"a TV's thought", BalloonOver(kTvObject, 3, 0, 0), Thing("TV"), 2, ""},
@@ -157,6 +230,11 @@ TEST_F(Steps, RepeatsAreHeldBackByTreeByObjectAndAcrossObjects) {
   other_tree.tree_id = 0x201;
   EXPECT_EQ(Step(other_tree, "Travel", ann, 2, kT + 40000), "");
   EXPECT_TRUE(LogCapture::Contains(", said just now): Ann thinks: Travel")) << "the same line within 15 s";
+  // The same line over a Sim: held back just inside 15 s, said again at 15 s.
+  other_tree.tree_id = 0x202;
+  EXPECT_EQ(Step(other_tree, "Travel", ann, 2, kT + 31000 + 14999), "");
+  other_tree.tree_id = 0x203;
+  EXPECT_EQ(Step(other_tree, "Travel", ann, 2, kT + 31000 + 15000), "Ann thinks: Travel");
   EXPECT_EQ(Step(BalloonOver(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 40000), "Ann shouts: hunger !");
   EXPECT_EQ(Step(BalloonOver(kAnnObject, 3, 0, 1), "hunger", ann, 2, kT + 45000), "") << "a shout once per object too";
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,7 @@ constexpr uintptr_t kControlKey = 0x11;
 struct GameCalls {
   int play_event = 0;
   int do_primitive = 0;
+  std::function<void()> primitive_work;  // what the game's primitive does to the lot
   int set_balloon = 0;
   uint32_t balloon_list = 0;  // the list whose first record the game's balloon call rewrites
 };
@@ -54,6 +56,7 @@ inline int32_t FakePlayEvent(uint32_t, uint32_t, uint32_t) {
 }
 inline int32_t FakeDoPrimitive(uint32_t, uint32_t, uint32_t) {
   ++Calls().do_primitive;
+  if (Calls().primitive_work) Calls().primitive_work();
   return 0;
 }
 // Shows a new balloon: the first record's +20 value changes.
@@ -132,6 +135,37 @@ TEST_F(EndToEnd, AHonkIsSpokenOnceInItsHoldAndAChairTakenWithItsTaker) {
   EXPECT_EQ(SpokenCount("Cy took Chair, worth $300"), 1);
   EXPECT_EQ(Calls().play_event, 2) << "the game plays its sound";
   EXPECT_EQ(Calls().do_primitive, 1) << "the game runs its primitive";
+  StopCore();
+}
+
+// The removed thing is read before the game deletes it, the created Sim after the
+// game made it.
+TEST_F(EndToEnd, ARemovalIsReadBeforeTheGamesCallAndACreationAfterIt) {
+  ASSERT_TRUE(StartCore(nullptr));
+  GameBehindTheHooks();
+  Ticks(15);
+  Calls().primitive_work = [this] { objects_.Remove(chair_); };
+  RemoveByTree(cy_, chair_);
+  Ticks(1);
+  EXPECT_EQ(SpokenCount("Cy took Chair, worth $300"), 1);
+
+  const uint32_t urn = events_.Thing("Urn Tombstone", "Urn", 0x40, 0);
+  const uint32_t ghost = events_.Sim(7, "Gus");
+  // The ghost's entry in the object vector, empty until the urn's primitive runs.
+  const uint32_t begin = game_.ReadU32(objects_.module() + 24);
+  const uint32_t end = game_.ReadU32(objects_.module() + 28);
+  uint32_t entry = 0;
+  for (uint32_t at = begin; at < end; at += 4)
+    if (game_.ReadU32(at) == ghost) entry = at;
+  ASSERT_NE(entry, 0u);
+  game_.WriteU32(entry, 0);
+  Calls().primitive_work = [this, entry, ghost] { game_.WriteU32(entry, ghost); };
+  FakeFrame frame;
+  frame.tree = 0x7B;
+  frame.stack_object = IdOf(ghost);
+  DoPrimitiveDetour(urn, events_.NewFrame(frame), events_.NewInstruction(0x802A, 0));
+  EXPECT_TRUE(LogCapture::Contains("Sim created: Gus [Sim]"));
+  EXPECT_EQ(Calls().do_primitive, 2);
   StopCore();
 }
 

@@ -106,6 +106,12 @@ TEST(Visitors, LeavingIsSaidForAnnouncedVisitorsAndForThoseAlreadyThere) {
   EXPECT_EQ(Polls(state, {Seen(0x200, 2, "Cy"), ghost}, {kT + 6000, kT + 7000}), (Lines{"", "the ghost of Gus appeared"}));
   EXPECT_EQ(Polls(state, {}, {kT + 8000}), Lines{"Cy left | the ghost of Gus went away"});
 
+  // One who leaves before being announced is said neither arriving nor leaving.
+  NarratorState brief = Settled();
+  EXPECT_EQ(Polls(brief, {Seen(0x200, 2, "Cy")}, {kT, kT + 999}), (Lines{"", ""}));
+  EXPECT_EQ(Polls(brief, {}, {kT + 1000, kT + 2000}), (Lines{"", ""}));
+  EXPECT_TRUE(brief.visitors.empty());
+
   // The first poll on a lot only takes stock, whenever it comes.
   NarratorState first;
   first.lot_time = kT - 60000;
@@ -226,6 +232,11 @@ TEST(Honks, OneLinePerKindIn20SecondsAndNoTrafficOnATrip) {
   StepSound({0, "car_van_honk", 12}, "Vacation Van", true, trip, kT + 30000, lines);
   EXPECT_EQ(Texts(lines), "the taxi is honking ! | the vacation van is honking !");
   EXPECT_TRUE(LogCapture::Has("sound 'car_taxi_honk' from #11: the taxi is honking"));
+  lines.clear();
+  StepSound({0, "car_van_honk", 12}, "Vacation Van", true, trip, kT + 49999, lines);
+  EXPECT_TRUE(lines.empty()) << "the van again within 20 s";
+  StepSound({0, "car_van_honk", 12}, "Vacation Van", false, trip, kT + 50000, lines);
+  EXPECT_EQ(Texts(lines), "the vacation van is honking !");
 }
 
 // ---- objects taken ----

@@ -98,7 +98,16 @@ TEST(Needs, TheSelectedSimsLowNeedsAreSpokenOthersOnlyWhenUrgent) {
             {kBob, kT, -10, 2, ""},
             {kBob, kT + 1000, -35, 2, "Bob, low need: hunger (kept)"},
             {kBob, kT + 2000, -10, 2, "Bob, need met again: hunger (kept)"},
-            {kBob, kT + 70000, -80, 2, "Bob, urgent need: hunger !"}},
+            {kBob, kT + 70000, -80, 2, "Bob, urgent need: hunger !"},
+            // said again just inside the minute, and at the minute
+            {kCy, kT, 0, 2, ""},
+            {kCy, kT + 1000, -75, 2, "Cy, urgent need: hunger !"},
+            {kCy, kT + 2000, -50, 2, ""},
+            {kCy, kT + 60999, -75, 2, "Cy, urgent need: hunger (kept)"},
+            {kDee, kT, 0, 2, ""},
+            {kDee, kT + 1000, -75, 2, "Dee, urgent need: hunger !"},
+            {kDee, kT + 2000, -50, 2, ""},
+            {kDee, kT + 61000, -75, 2, "Dee, urgent need: hunger !"}},
            state);
 }
 
@@ -180,6 +189,9 @@ TEST(Room, ARoomIsSaidOnceTheSimStaysOrHasWalkedAboutInItLongEnough) {
       {"stops, then 1200 ms in",
        {{kT, 3, 0, ""}, {kT + 100, 7, 16, ""}, {kT + 500, 7, 32, ""}, {kT + 1299, 7, 32, ""},
         {kT + 1300, 7, 32, "Ann, now in Kitchen"}, {kT + 5000, 7, 32, ""}}},
+      {"stands still just under 600 ms",
+       {{kT, 3, 0, ""}, {kT + 100, 7, 16, ""}, {kT + 800, 7, 32, ""}, {kT + 1399, 7, 32, ""},
+        {kT + 1400, 7, 32, "Ann, now in Kitchen"}}},
       {"walking inside",
        {{kT, 3, 0, ""}, {kT + 100, 7, 16, ""}, {kT + 1500, 7, 32, ""}, {kT + 3000, 7, 48, ""},
         {kT + 4099, 7, 64, ""}, {kT + 4100, 7, 80, "Ann, now in Kitchen"}}},
@@ -324,6 +336,8 @@ TEST(Relations, ChangesTowardOthersAreSpokenWhenLargeOrSocial) {
     bool noted;  // the line counts as said about both Sims
   } cases[] = {
       {"+1, no balloon", 21, 0, 2, "Ann with Bob: +1, now 21 (kept)", false},
+      {"+2", 22, 0, 2, "Ann with Bob: +2, now 22 (kept)", false},
+      {"-2", 18, 0, 2, "Ann with Bob: -2, now 18 (kept)", false},
       {"+3", 23, 0, 2, "Ann with Bob: +3, now 23", true},
       {"-3", 17, 0, 2, "Ann with Bob: -3, now 17", true},
       {"+1, a balloon 3 s before", 21, 3000, 2, "Ann with Bob: +1, now 21", true},

@@ -81,8 +81,8 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
     bytes += length;
     for (size_t i = 0; i <= length; ++i) digest = (digest ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
   }
-  EXPECT_EQ(bytes, 23576u);
-  EXPECT_EQ(digest, 0x0296dfda02d52e14ull);
+  EXPECT_EQ(bytes, 23673u);
+  EXPECT_EQ(digest, 0x4e6f7e4747684b35ull);
 
   struct Case {
     int id;
@@ -91,6 +91,8 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
       {0, "Kestrune loaded"},
       {6, "Kestrune: unsupported game version, mod disabled"},
       {24, "cheat: %s"},
+      {81, "Find a thing of the lot: type part of its name; Backspace takes back a letter. Up and Down go through what "
+           "matches, Enter opens it, Control+Enter walks there, Escape cancels."},
       {790, "Control+Shift+F1 opens the manual; Control+F1 says the keys of each screen."},
       {794, "Kestrune manual"},
       {804, "%1$s stopped %2$s for %3$s"},

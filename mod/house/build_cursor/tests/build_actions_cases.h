@@ -327,6 +327,47 @@ TEST_F(Building, WallpaperTriesTheNorthAndWestWallsFirstInRows) {
   EXPECT_EQ(Said(kEnter, false, true), Lines{"wallpaper taken off, 4 wall sides"}) << "strip: no estimate";
 }
 
+TEST_F(Building, WallpaperRefusedSaysWhyAndOnlyNoSidesMeansNoWalls) {
+  ASSERT_TRUE(Begin(tools_.paper, "Stripes", 3));
+  Put(21, 11);
+  std::optional<FakeBuyMode> buy;
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+    Lines said;
+  } cases[] = {
+      {"no tile takes sides", [this] { tools_.paper_sides = {}; }, {"this room has no walls to paper"}},
+      {"the press faults",
+       [this] {
+         tools_.paper_sides = {5};
+         tools_.faults = {{"cNewWallpaperTool::MouseDown", 1}};
+       },
+       {"could not build"}},
+      {"refused, no words for it",
+       [this] {
+         tools_.faults.clear();
+         tools_.paper_sides = {0, 5};
+         tools_.reports = {{"cNewWallpaperTool::MouseUp", 1, 9, 0}};
+       },
+       {"could not build"}},
+      {"refused in the game's words",
+       [this, &buy] {
+         buy.emplace(objects_, windows_);
+         buy->SetPlacementErrors({{9, "You don't have enough money."}}, true);
+         tools_.NewTool(tools_.paper);
+         tools_.paper_sides = {0, 5};
+         tools_.reports = {{"cNewWallpaperTool::MouseUp", 1, 9, 0}};
+       },
+       {"You don't have enough money."}},
+  };
+  for (const Case& c : cases) {
+    tools_.calls.clear();
+    c.set_up();
+    EXPECT_EQ(Said(kEnter), c.said) << c.what;
+    EXPECT_TRUE(Events().empty()) << c.what;
+  }
+}
+
 TEST_F(CursorGame, WallpaperInARoomWithoutWallsHasNothingToPaper) {
   Place(reach_lots::OpenLot(16));
   ASSERT_TRUE(Begin(tools_.paper, "Stripes", 3));

@@ -284,6 +284,7 @@ TEST_F(HouseMapTest, EachFilterOnTheSlopedGardenAndTheFilterSurvivesOffAndOn) {
                         "everything. outside, ground, sloped. tile 3, 8",
                         "rooms only. outside. tile 3, 8",
                     }));
+  EXPECT_TRUE(Cues().empty()) << "comma and period speak only";
   EXPECT_EQ(Details(), std::vector<std::string>{"outside. tile 3, 8"});
   ToggleMap();
   ToggleMap();

@@ -82,10 +82,8 @@ TEST_F(HouseMapTest, EndToEndControlMArrowsFilterHelpRoomAndEscapeThroughTheExpo
   PressKey(VK_OEM_PERIOD);
   EXPECT_EQ(ear.Heard(), (std::vector<std::string>{
                              "Spoke: objects only. nothing to use here, living room, 12 tiles. tile 5, 2",
-                             "Cue: play floor_wood 0.00 1.00 0.80 0",
-                             "Cue: play wall 0.00 1.22 0.80 70",
-                             "Cue: play wall -0.80 1.00 0.80 115",
-                         }));
+                         }))
+      << "the filter speaks; the tile's cues are not played again";
 
   PressKey(VK_F1, {VK_CONTROL});
   std::vector<std::string> heard = ear.Heard();

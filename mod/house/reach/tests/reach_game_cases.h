@@ -293,10 +293,9 @@ TEST_F(ReachGame, CompassSectorsAndWords) {
   EXPECT_EQ(CompassSector(10, 10, 5, 15), 5);
   EXPECT_EQ(CompassSector(10, 10, 10, 10), 0);
   EXPECT_EQ(CompassSector(0, 0, 1000000000, -1000000000), 1) << "far positions in 64 bits";
-  const int32_t words[8] = {kMsgWest, kMsgSouthWest, kMsgSouth, kMsgSouthEast,
-                            kMsgEast, kMsgNorthEast, kMsgNorth, kMsgNorthWest};
-  for (int32_t direction = 0; direction < 8; ++direction)
-    EXPECT_EQ(CompassWord(direction), ModText(words[direction])) << direction;
+  const char* const words[8] = {"west", "south-west", "south", "south-east",
+                                "east", "north-east", "north", "north-west"};
+  for (int32_t direction = 0; direction < 8; ++direction) EXPECT_EQ(CompassWord(direction), words[direction]) << direction;
   EXPECT_EQ(CompassWordId(9), kMsgNorthEast);
   EXPECT_EQ(CompassBetween(0, 6), 7);
   EXPECT_EQ(CompassBetween(6, 0), 7);
@@ -305,29 +304,22 @@ TEST_F(ReachGame, CompassSectorsAndWords) {
 
 TEST_F(ReachGame, AFloorSpotSaysItsWallsFacingAndWhatItIsBeside) {
   Place(SmallGarden());
-  const std::string south = FormatString(ModText(kMsgFacing), ModText(kMsgSouth));
   struct Case {
     const char* what;
     int32_t walls;
     int32_t direction;
     std::string first;
   } cases[] = {
-      {"back and west side facing south", kWalledBack | kWalledOtherSide, 2,
-       FormatString(ModText(kMsgCorner), ModText(kMsgNorthWest))},
-      {"back and east side facing south", kWalledBack | kWalledSide, 2,
-       FormatString(ModText(kMsgCorner), ModText(kMsgNorthEast))},
-      {"back and north side facing west", kWalledBack | kWalledOtherSide, 0,
-       FormatString(ModText(kMsgCorner), ModText(kMsgNorthEast))},
-      {"back and south side facing east", kWalledBack | kWalledOtherSide, 4,
-       FormatString(ModText(kMsgCorner), ModText(kMsgSouthWest))},
-      {"back and west side facing north", kWalledBack | kWalledSide, 6,
-       FormatString(ModText(kMsgCorner), ModText(kMsgSouthWest))},
-      {"back and east side facing north", kWalledBack | kWalledOtherSide, 6,
-       FormatString(ModText(kMsgCorner), ModText(kMsgSouthEast))},
-      {"the back alone", kWalledBack, 2, FormatString(ModText(kMsgBackWall), ModText(kMsgNorth))},
-      {"a side alone", kWalledOtherSide, 2, FormatString(ModText(kMsgBesideWall), ModText(kMsgWest))},
-      {"the front alone", kWalledFront, 2, FormatString(ModText(kMsgBesideWall), ModText(kMsgSouth))},
-      {"no walls", 0, 2, ModText(kMsgAwayWalls)},
+      {"back and west side facing south", kWalledBack | kWalledOtherSide, 2, "in the north-west corner"},
+      {"back and east side facing south", kWalledBack | kWalledSide, 2, "in the north-east corner"},
+      {"back and north side facing west", kWalledBack | kWalledOtherSide, 0, "in the north-east corner"},
+      {"back and south side facing east", kWalledBack | kWalledOtherSide, 4, "in the south-west corner"},
+      {"back and west side facing north", kWalledBack | kWalledSide, 6, "in the south-west corner"},
+      {"back and east side facing north", kWalledBack | kWalledOtherSide, 6, "in the south-east corner"},
+      {"the back alone", kWalledBack, 2, "back to the north wall"},
+      {"a side alone", kWalledOtherSide, 2, "beside the west wall"},
+      {"the front alone", kWalledFront, 2, "beside the south wall"},
+      {"no walls", 0, 2, "away from the walls"},
   };
   for (const Case& c : cases) {
     PlacementSpot spot;
@@ -344,8 +336,7 @@ TEST_F(ReachGame, AFloorSpotSaysItsWallsFacingAndWhatItIsBeside) {
   spot.y = 3;
   spot.direction = 2;
   spot.cut_tiles = 2;
-  EXPECT_EQ(DescribeSpotLine(spot), ModText(kMsgAwayWalls) + std::string(", ") + south + ", " +
-                                        FormatString(ModText(kMsgCutsOffTiles), 2));
+  EXPECT_EQ(DescribeSpotLine(spot), "away from the walls, facing south, cuts off 2 tiles");
 }
 
 TEST_F(ReachGame, TheDistancePhraseGoesFromTheSelectedSim) {
@@ -358,9 +349,9 @@ TEST_F(ReachGame, TheDistancePhraseGoesFromTheSelectedSim) {
     int32_t x, y;
     std::string phrase;
   } cases[] = {
-      {2, 2, ModText(kMsgRightHere)},
-      {3, 2, FormatString(ModText(kMsgOneTile), ModText(kMsgEast))},
-      {4, 4, FormatString(ModText(kMsgTiles2), 3, ModText(kMsgSouthEast))},
+      {2, 2, "right here"},
+      {3, 2, "1 tile east"},
+      {4, 4, "3 tiles south-east"},
   };
   for (const Case& c : cases) {
     PlacementSpot spot;
@@ -391,16 +382,14 @@ TEST_F(ReachGame, DoorsSlotsAndStairsHaveTheirOwnWords) {
   door.room_back = garden;
   door.first_door = 1;
   EXPECT_EQ(DescribeSpot(door),
-            (std::vector<std::string>{
-                FormatString(ModText(kMsgWallOpeningOnto), ModText(kMsgNorth),
-                             FormatString(ModText(kMsgEmptyRoomTiles), 9), ModText(kMsgOutside)),
-                ModText(kMsgFirstDoorRoom), FormatString(ModText(kMsgTile), 3, 2)}));
+            (std::vector<std::string>{"in the north wall of empty room, 9 tiles, opening onto outside",
+                                      "the first door of that room", "tile 3, 2"}));
   PlacementSpot slot;
   slot.x = 6;
   slot.y = 2;
   slot.direction = -1;
   slot.on_object = IdAt(drawn_, 6, 2);
-  EXPECT_EQ(DescribeSpot(slot), std::vector<std::string>{FormatString(ModText(kMsgOnName), "Counter")});
+  EXPECT_EQ(DescribeSpot(slot), std::vector<std::string>{"on Counter"});
   PlacementSpot stairs;
   stairs.x = 5;
   stairs.y = 5;
@@ -411,22 +400,20 @@ TEST_F(ReachGame, DoorsSlotsAndStairsHaveTheirOwnWords) {
   stairs.stairs_top_x = 5;
   stairs.stairs_top_y = 4;
   EXPECT_EQ(DescribeSpot(stairs),
-            (std::vector<std::string>{FormatString(ModText(kMsgClimbs), ModText(kMsgNorth)),
-                                      FormatString(ModText(kMsgTile), 5, 6),
-                                      FormatString(ModText(kMsgReachesUpperFloorTile), 5, 4)}));
+            (std::vector<std::string>{"climbs north", "tile 5, 6", "reaches the upper floor at tile 5, 4"}));
   PlacementSpot beside;
   beside.x = 6;
   beside.y = 3;
   beside.direction = 6;
   beside.facing_object = IdAt(drawn_, 6, 2);
   beside.next_to = chair;
-  EXPECT_EQ(DescribeSpot(beside)[2], FormatString(ModText(kMsgFacing2), "Counter"));
+  EXPECT_EQ(DescribeSpot(beside)[2], "facing Counter");
   beside.facing_object = 0;
-  EXPECT_EQ(DescribeSpot(beside)[2], FormatString(ModText(kMsgNext), "Chair"));
+  EXPECT_EQ(DescribeSpot(beside)[2], "next to Chair");
   beside.meant_for = IdAt(drawn_, 6, 2);
-  EXPECT_EQ(DescribeSpot(beside)[2], FormatString(ModText(kMsgUseSittingDown), "Counter"));
-  EXPECT_EQ(PlacementRoomLabel(garden), ModText(kMsgOutside));
-  EXPECT_EQ(PlacementRoomLabel(-1), ModText(kMsgOutside)) << "a room the game does not know";
+  EXPECT_EQ(DescribeSpot(beside)[2], "to use Counter sitting down");
+  EXPECT_EQ(PlacementRoomLabel(garden), "outside");
+  EXPECT_EQ(PlacementRoomLabel(-1), "outside") << "a room the game does not know";
 }
 
 TEST_F(ReachGame, WhyNothingFitsInTheOrderOfItsReasons) {
@@ -449,11 +436,11 @@ TEST_F(ReachGame, WhyNothingFitsInTheOrderOfItsReasons) {
   game_text.main_error = 9;
   PlacementArea nothing;
   nothing.main_error = 4;
-  EXPECT_EQ(PlacementFailureText(all), FormatString(ModText(kMsgWouldLeaveUnusable), "Lamp"));
-  EXPECT_EQ(PlacementFailureText(nameless), ModText(kMsgNoSimCouldGet)) << "no name to say";
-  EXPECT_EQ(PlacementFailureText(door_only), ModText(kMsgWouldBlockDoor));
+  EXPECT_EQ(PlacementFailureText(all), "it would leave Lamp unusable");
+  EXPECT_EQ(PlacementFailureText(nameless), "no Sim could get to it") << "no name to say";
+  EXPECT_EQ(PlacementFailureText(door_only), "it would block a door");
   EXPECT_EQ(PlacementFailureText(game_text), "Not enough room.");
-  EXPECT_EQ(PlacementFailureText(nothing), ModText(kMsgDoesNotFit)) << "the game has no words for it";
+  EXPECT_EQ(PlacementFailureText(nothing), "it does not fit") << "the game has no words for it";
 }
 
 TEST_F(ReachGame, WhatASeatServesAndWhichSeatServesAThing) {

@@ -138,7 +138,7 @@ TEST(SpotSearch, CuttingOffFourTilesCostsSixtyAndFiveRefusesTheSpot) {
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_TRUE(areas[0].spots.empty());
   EXPECT_EQ(areas[0].unreachable, 1);
-  EXPECT_EQ(PlacementFailureText(areas[0]), ModText(kMsgNoSimCouldGet));
+  EXPECT_EQ(PlacementFailureText(areas[0]), "no Sim could get to it");
 }
 
 TEST(SpotSearch, ATwoTileThingAcrossATwoWideMouthCutsOffWhatNeitherTileWouldAlone) {
@@ -405,7 +405,7 @@ TEST(SpotSearch, TheRefusalMostOftenGivenIsTheReason) {
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].main_error, -1);
   EXPECT_EQ(areas[0].no_fit, 36);
-  EXPECT_EQ(PlacementFailureText(areas[0]), ModText(kMsgDoesNotFit));
+  EXPECT_EQ(PlacementFailureText(areas[0]), "it does not fit");
 
   // Codes 5 and 3 on half the tiles each; then 200 (tallied as 63) on four of the 3s.
   FitGame tie;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakegame/fake_buy_mode.h"
 #include "fakegame/fake_game.h"
 #include "fakegame/fake_house.h"
 #include "fakegame/fake_lot.h"
@@ -504,6 +505,21 @@ TEST_F(Arrival, TheReportComesOncePerVisitOfTheBuildPanel) {
   RunUntil(9000, false);
   RunUntil(9300, true);
   EXPECT_EQ(Reports(), 3);
+}
+
+TEST_F(Arrival, CarryingAThingAboutOutsideThePanelIsTheSameVisit) {
+  LiveView(true);
+  RunUntil(0, true);
+  EXPECT_EQ(Reports(), 1);
+  FakeBuyMode buy(objects_, w_);
+  buy.Hold(Thing("Chair", 5, 5));
+  RunUntil(5000, false);
+  RunUntil(5100, true);
+  EXPECT_EQ(Reports(), 1) << "a chair in hand for 5 s";
+  buy.Release();
+  RunUntil(5100 + 3000, false);
+  RunUntil(8200, true);
+  EXPECT_EQ(Reports(), 2) << "away 3 s with empty hands";
 }
 
 TEST_F(Arrival, AUiResetArmsTheReportAgain) {
