@@ -28,8 +28,8 @@
 //   chose <house>         a house of the neighbourhood was pressed: Create-a-Sim opens
 //   head <n>, body <n>    an arrow of Create-a-Sim chose the list's entry n
 //   moved in <name>       Done: the new Sim (its first name as typed) is on the lot
-// The week's lot is the new family's own: a yard, empty but for the lot's entrance,
-// with no room and no wall until the player builds them.
+// The week's lot is the new family's own: a yard with the lot's mailbox, trash can
+// and entrance, no room and no wall until the player builds them.
 #include <windows.h>
 
 #include <functional>
@@ -218,7 +218,7 @@ struct Scene {
   StandinNote note = nullptr;
   uint32_t picker = 0;
   uint32_t people_panel = 0;  // the control panel in live mode
-  uint32_t first_portrait = 0;
+  uint32_t first_portrait = 0;  // the week's new Sim's, named on moving in
   uint32_t buy_panel = 0;     // and in buy mode
   uint32_t build_panel = 0;   // and in build mode
   uint32_t catalog = 0;
