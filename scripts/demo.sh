@@ -3,9 +3,10 @@
 # a player's first week with the mod over the stand-in game under Wine: a clean
 # game folder, the installer's --cli putting the mod in, the game started on its
 # fake neighbourhood, keys sent to the game's window from another program as the
-# keyboard would (a house chosen, a family made in Create-a-Sim, moving in, a room
-# built in build mode, the fridge found, a chair bought and placed, the house map,
-# the game's speed and clock, the narrator's levels with a visitor), the game
+# keyboard would (a house chosen, a family made in Create-a-Sim, moving onto its
+# empty lot, a room built in the yard in build mode, a door and a chair bought and
+# placed by it, the house map, the game's speed and clock, the narrator's levels
+# with a visitor), the game
 # closed and the mod uninstalled. Prints what was heard step by step, each line
 # with the time from its key and the cues played, then the logs. Where espeak-ng is
 # installed the spoken lines also go to a WAV file.

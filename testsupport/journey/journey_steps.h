@@ -61,8 +61,7 @@ inline JourneyStep FindTheFridge() {
            {{L"Enter"}, "Have Quick Meal, "}}};
 }
 
-// The chair's price comes off what the family has left.
-inline JourneyStep BuyAChair(const char* bought) {
+inline JourneyStep BuyAChair() {
   return {"Buy mode: the catalogue read, a chair bought, moved, turned and placed; F1 back to live mode",
           StepAction::kPlay,
           {{{L"F2"}, "catalog, 3 items. Dining Chair, button, $80", nullptr, nullptr, true},
@@ -72,7 +71,7 @@ inline JourneyStep BuyAChair(const char* bought) {
            {{L","}, "fits, away from the walls, facing south, toward Dining Table, tile 4, 5"},
            {{L"Down"}, "does not fit: Something is in the way, runs into Dining Table", nullptr, "nofit"},
            {{L"Up"}, "fits, away from the walls, facing south, toward Dining Table, tile 4, 5", nullptr, "fits"},
-           {{L"Enter"}, bought},
+           {{L"Enter"}, "bought Dining Chair. $19,920 left"},
            {{L"F1"}, "controls, 11 items. Live, button", nullptr, nullptr, true}}};
 }
 
@@ -110,15 +109,16 @@ inline const Journey& EveningJourney() {
         StepAction::kPlay,
         {{{}, "Kestrune loaded."}, {{}, "Lot"}, {{}, "status, 3 items. Monday 8:00"}}},
        FindTheFridge(),
-       BuyAChair("bought Dining Chair. $19,920 left"),
+       BuyAChair(),
        VisitorAndNarrator(),
        HouseMap(),
        Uninstall()}};
   return journey;
 }
 
-// The first week: from the neighbourhood through Create-a-Sim onto the lot, and
-// on from the first evening to building, the game's speed and the narrator.
+// The first week: from the neighbourhood through Create-a-Sim onto the new family's
+// lot, empty but for its yard, where the player builds a room, puts a door and a
+// chair by it, and goes on to the game's speed and the narrator.
 inline const Journey& WeekJourney() {
   using namespace journey_steps;
   static const Journey journey = {
@@ -142,19 +142,19 @@ inline const Journey& WeekJourney() {
          {{L"Down", L"Down"}, "unlabeled button"},
          {{L"Enter"}, "head 2 of 3: blond hair, short, slicked back, sunglasses, goatee"},
          {{L"Home"}, "Done, button"}}},
-       {"Moving in: Done, the live view; F3 opens build mode and the house report is read",
+       {"Moving in: Done, the live view of the new family's lot, empty; F3 opens build mode and the house report "
+        "says there is no house yet",
         StepAction::kPlay,
         {{{L"Enter"}, "Lot"},
          {{}, "status, 3 items. Monday 8:00"},
          {{L"F3"},
-          "The house: one floor, 2 rooms, 77 tiles indoors; 179 tiles outdoors. floor 1: kitchen, 35 tiles, room, "
-          "42 tiles. 3 things to check: Control+Up reads them",
+          "No house yet: the lot is all outdoors, 256 tiles. 2 things to check: Control+Up reads them",
           nullptr, nullptr, true}}},
-       {"Build mode: the wall tool's cursor to a corner of the yard, four walls of a small room, Control+L",
+       {"Build mode: the wall tool's cursor from the new Sim's tile to a corner in the yard, four walls of a small "
+        "room, Control+L",
         StepAction::kPlay,
-        {{{L"Enter"}, "Build cursor, Wall. Control+F1 says the keys. floor 1. kitchen, 35 tiles. 4, 4"},
-         {{L"Left"}, "3, 4"},
-         {{L"Shift+Down"}, "leaving kitchen, 35 tiles, entering outside. 3, 9"},
+        {{{L"Enter"}, "Build cursor, Wall. Control+F1 says the keys. floor 1. outside, 256 tiles. 3, 8"},
+         {{L"Down"}, "3, 9"},
          {{L"Down"}, "3, 10"},
          {{L"Space"}, "start marked at 3, 10"},
          {{L"Shift+Right"}, "from the start: 5 east. Enter builds a wall of 5, $50. 8, 10"},
@@ -171,17 +171,42 @@ inline const Journey& WeekJourney() {
           "is in it"},
          {{L"Escape"}, "build cursor off"}}},
        {"A door from build mode's catalogue in the move tool's hand: the closed room has no spot, the yard's first "
-        "is against its west wall; F1 back to live mode",
+        "is against its north wall; F1 back to live mode",
         StepAction::kPlay,
         {{{L"Down"}, "Door, button, $100"},
-         {{L"Enter"}, "kitchen, 78 spots. 1 of 78: in the north-west corner, facing south"},
+         {{L"Enter"}, "outside, 534 spots. 1 of 534: back to the south wall, facing north, 1 tile south"},
          {{L"Control+PageUp"}, "empty room, 15 tiles, no spot: no Sim could get to it"},
-         {{L"Control+PageUp"}, "outside, 297 spots. 1 of 297: back to the east wall, facing west"},
+         {{L"Control+PageUp"}, "outside, 534 spots. 1 of 534: back to the south wall, facing north, 1 tile south"},
          {{L"Enter"}, "bought Door. $19,900 left. Sims can reach it"},
          {{L"F1"}, "controls, 11 items", nullptr, nullptr, true}}},
-       FindTheFridge(),
-       BuyAChair("bought Dining Chair. $19,820 left"),
-       HouseMap(),
+       {"Buy mode: the catalogue read, a chair bought, moved along the new room's wall, turned, kept off the door "
+        "and placed; F1 back to live mode",
+        StepAction::kPlay,
+        {{{L"F2"}, "catalog, 3 items. Dining Chair, button, $80", nullptr, nullptr, true},
+         {{L"Enter"},
+          "Dining Chair, $80. outside, 528 spots. 1 of 528: back to the south wall, facing north, next to Door, 1 "
+          "tile south-east"},
+         {{L"Right"}, "fits, outside, walls to the south, facing north, tile 5, 9", nullptr, "fits"},
+         {{L","}, "fits, walls to the south, facing east, tile 5, 9"},
+         {{L"Left"}, "fits, walls to the south, facing east, tile 4, 9", nullptr, "fits"},
+         {{L"Left"},
+          "does not fit: Something is in the way, runs into Door, walls to the south, facing east, tile 3, 9",
+          nullptr,
+          "nofit"},
+         {{L"Right"}, "fits, walls to the south, facing east, tile 4, 9", nullptr, "fits"},
+         {{L"Enter"}, "bought Dining Chair. $19,820 left. Sims can reach it"},
+         {{L"F1"}, "controls, 11 items. Live, button", nullptr, nullptr, true}}},
+       {"Control+M opens the house map on the new Sim in the yard; arrows to the new room's wall and the chair; "
+        "Escape",
+        StepAction::kPlay,
+        {{{L"Control+M"},
+          "House map. Control+F1 says the keys. floor 1. ann, outside, 241 tiles, ground. tile 3, 8",
+          nullptr,
+          "person"},
+         {{L"Down"}, "wall to the south. tile 3, 9", nullptr, "wall"},
+         {{L"Right"}, "Dining Chair, facing east, wall to the south. tile 4, 9", nullptr, "object"},
+         {{L"Down"}, "wall to the south", nullptr, "blocked"},
+         {{L"Escape"}, "map off"}}},
        {"The game's speed: Control+T, then the game's key 2 for the fast speed; an hour passes",
         StepAction::kPlay,
         {{{L"Control+T"}, "each new hour is said"},

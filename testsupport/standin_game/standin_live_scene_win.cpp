@@ -27,10 +27,13 @@
 // Reached from the neighbourhood (the week), also:
 //   chose <house>         a house of the neighbourhood was pressed: Create-a-Sim opens
 //   head <n>, body <n>    an arrow of Create-a-Sim chose the list's entry n
-//   moved in <name>       Done: the family (its first name as typed) is on the lot
+//   moved in <name>       Done: the new Sim (its first name as typed) is on the lot
+// The week's lot is the new family's own: a yard with the lot's mailbox, trash can
+// and entrance, no room and no wall until the player builds them.
 #include <windows.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,10 +111,14 @@ constexpr int32_t kHousewarmingGift = 100;
 // south-east, and the room number the game gives it once closed.
 constexpr int32_t kRoomWest = 3, kRoomNorth = 10, kRoomEast = 8, kRoomSouth = 13;
 constexpr uint16_t kNewRoom = 4;
+// Where the new Sim stands on moving in: in the yard, north of the room to come.
+constexpr int32_t kNewSimX = 3, kNewSimY = 8;
 constexpr int32_t kWallPrice = 10;
 constexpr int32_t kDoorPrice = 100;
 // The view control's clock and date text.
 constexpr uint32_t kClockText = 460;
+// A room record's area, in half tiles.
+constexpr uint32_t kRoomArea = 56;
 // The lot card: the popup global, cWinLotPopup::Fill and the first of the lot
 // button's two records it is handed; cTSFont::CountLines, whose first bytes
 // (push ebp; mov ebp, esp; push ecx; mov eax, [ebp+12]; push ebx) the hook engine
@@ -143,6 +150,12 @@ struct Thing {
   int32_t value;   // what it sells for
   uint16_t function_flags;
   std::vector<std::string> menu;
+};
+
+// What every lot of the game has at its edge, an empty one too.
+const Thing kLotFixtures[] = {
+    {"Mailbox", 7, 15, 6, 50, kDecorative, {}},
+    {"Trash Can", 11, 15, 6, 30, kDecorative, {}},
 };
 
 const Thing kThings[] = {
@@ -205,6 +218,7 @@ struct Scene {
   StandinNote note = nullptr;
   uint32_t picker = 0;
   uint32_t people_panel = 0;  // the control panel in live mode
+  uint32_t first_portrait = 0;  // the week's new Sim's, named on moving in
   uint32_t buy_panel = 0;     // and in buy mode
   uint32_t build_panel = 0;   // and in build mode
   uint32_t catalog = 0;
@@ -227,6 +241,7 @@ struct Scene {
   bool visitor_on_hour = false;
   bool hour_due = false;
   bool room_closed = false;
+  uint32_t yard_record = 0;  // the week's outside room, which a new room makes smaller
 };
 
 Scene* g_scene = nullptr;
@@ -325,6 +340,17 @@ void InstallCamera(Scene& s) {
   });
 }
 
+// The yard: every tile outside, no wall.
+void LayOutYard(Scene& s) {
+  s.lot.FillRooms(1, kOutside);
+  s.lot.InstallRooms();
+  FakeRoom outside;
+  outside.outside = true;
+  outside.area = 2 * kLotSize * kLotSize;
+  s.yard_record = s.lot.AddRoomRecord(kOutside, outside);
+  s.lot.InstallWalls();
+}
+
 void LayOutLot(Scene& s) {
   s.lot.FillRooms(1, kOutside);
   s.lot.AddPattern(kKitchenFloor, "Checkered Tile", kTileSurface);
@@ -361,6 +387,19 @@ void LayOutLot(Scene& s) {
   }
 }
 
+// Done in Create-a-Sim: the one new Sim, named as typed, stands in the yard and is
+// the household, selected.
+void MoveIn(Scene& s, std::string name) {
+  if (name.empty()) name = "Ann";
+  s.ann = Person(s, 1, name, kNewSimX, kNewSimY);
+  s.game.WriteU32(s.ann + kPersonFlags, kSelectedFlag);
+  s.sims.SetHousehold({1});
+  s.w.SetText(s.first_portrait, name);
+  s.moved_in = true;
+  s.w.SetActive(s.live);
+  Note("moved in " + name);
+}
+
 void LayOutPeople(Scene& s) {
   s.ann = Person(s, 1, "Ann", 4, 4);
   s.bob = Person(s, 2, "Bob", 10, 5);
@@ -391,8 +430,12 @@ void Portal(Scene& s, const std::string& name, int16_t flags, int32_t x, int32_t
   s.objects.SetSaleValue(portal, value);
 }
 
-void LayOutThings(Scene& s) {
-  for (const Thing& t : kThings) {
+// Where visitors walk onto the lot, as on every lot of the game.
+void LotEntrance(Scene& s) { Portal(s, "Portal - Pedestrian", kDoorFlags, 9, kLotSize - 2, 6, 0); }
+
+void PlaceThings(Scene& s, const Thing* begin, const Thing* end) {
+  for (const Thing* it = begin; it != end; ++it) {
+    const Thing& t = *it;
     const uint32_t thing = s.events.Thing(t.name, t.name, t.function_flags, t.value);
     s.objects.SetPlacement(thing, t.x, t.y, 1);
     s.game.WriteU32(thing + 244, static_cast<uint32_t>(t.x * 16 + 8));
@@ -404,11 +447,14 @@ void LayOutThings(Scene& s) {
     // Nothing else fits where a thing stands.
     for (int32_t facing = 0; facing < 8; ++facing) s.buy.SetFit(t.x, t.y, facing, {false, kSomethingInTheWay});
   }
+}
+
+void LayOutThings(Scene& s) {
+  PlaceThings(s, std::begin(kThings), std::end(kThings));
   Portal(s, "Door", kDoorFlags, kKitchenEast + 1, 5, 4, 100);
   Portal(s, "Front Door", kDoorFlags, 9, kHouseSouth, 2, 150);
   Portal(s, "Window", kWindowFlags, 10, kHouseNorth, 6, 60);
-  // Where visitors walk onto the lot, as on every lot of the game.
-  Portal(s, "Portal - Pedestrian", kDoorFlags, 9, kLotSize - 2, 6, 0);
+  LotEntrance(s);
 }
 
 // A product's button pressed: the shop put a new one in the move tool's hand.
@@ -476,6 +522,7 @@ void AfterWall(Scene& s) {
   FakeRoom room;
   room.area = 2 * (kRoomEast - kRoomWest) * (kRoomSouth - kRoomNorth);
   s.lot.AddRoomRecord(kNewRoom, room);
+  if (s.yard_record != 0) s.game.WriteU32(s.yard_record + kRoomArea, s.game.ReadU32(s.yard_record + kRoomArea) - room.area);
   Note("room closed");
 }
 
@@ -520,7 +567,7 @@ void LayOutBuildMode(Scene& s) {
 
 // The view control (its buttons with their tooltips' words, the first speed
 // running) and the people panel with a portrait button per Sim, Ann's selected.
-void LayOutControls(Scene& s) {
+void LayOutControls(Scene& s, bool new_family) {
   const FakeWindows::ViewControl view = s.w.NewViewControl(s.live, "Monday 8:00");
   s.view = view;
   const char* modes[] = {"Live", "Buy", "Build", "Options", "Camera"};
@@ -539,14 +586,17 @@ void LayOutControls(Scene& s) {
   const uint32_t people = s.w.NewWindow("cWinPeople", s.people_panel);
   const uint32_t portraits = s.game.Alloc(8);
   const std::pair<const char*, bool> sims[] = {{"Ann", true}, {"Bob", false}};
-  for (uint32_t i = 0; i < 2; ++i) {
+  // The new family's one portrait gets its name on moving in.
+  const uint32_t count = new_family ? 1 : 2;
+  for (uint32_t i = 0; i < count; ++i) {
     const uint32_t portrait = s.w.NewWindow("cTSWinBtn", people);
-    s.w.SetText(portrait, sims[i].first);
+    s.w.SetText(portrait, new_family ? "" : sims[i].first);
     s.w.SetSelected(portrait, sims[i].second);
     s.game.WriteU32(portraits + 4 * i, portrait);
+    if (i == 0) s.first_portrait = portrait;
   }
   s.w.SetU32(people, 328, portraits);
-  s.w.SetU32(people, 332, portraits + 8);
+  s.w.SetU32(people, 332, portraits + 4 * count);
 }
 
 void CALLBACK AnHourPasses(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -672,11 +722,7 @@ uint32_t LayOutCreateASim(Scene& s) {
                           : "body " + std::to_string((now + a.step + a.count) % a.count));
     });
   }
-  OnRelease(s, done, [&s, name] {
-    s.moved_in = true;
-    s.w.SetActive(s.live);
-    Note("moved in " + s.fields.Text(name));
-  });
+  OnRelease(s, done, [&s, name] { MoveIn(s, s.fields.Text(name)); });
   return design.screen;
 }
 
@@ -692,13 +738,19 @@ SceneAnswers LayOutLiveScene(FakeGame& game, StandinNote note, bool from_neighbo
   auto* s = new Scene(game);
   g_scene = s;
   s->note = note;
-  LayOutLot(*s);
-  LayOutPeople(*s);
-  LayOutThings(*s);
+  if (from_neighborhood) {
+    LayOutYard(*s);
+    PlaceThings(*s, std::begin(kLotFixtures), std::end(kLotFixtures));
+    LotEntrance(*s);
+  } else {
+    LayOutLot(*s);
+    LayOutPeople(*s);
+    LayOutThings(*s);
+  }
 
   s->live = s->w.NewWindow("cDDDSimsView", s->w.root());
   s->w.SetRect(s->live, {0, 0, 1024, 768});
-  LayOutControls(*s);
+  LayOutControls(*s, from_neighborhood);
   LayOutBuyMode(*s);
   LayOutBuildMode(*s);
   // Live mode: the picker is the tool in hand.
