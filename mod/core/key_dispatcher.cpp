@@ -431,11 +431,7 @@ void SpeakContextHelp() {
     first = ModText(kMsgHelpScreens);
   }
   Speak(first, false);
+  const std::string rest = JoinTexts({kMsgControlShiftVLight, kMsgMousePointerAlsoGoes, kMsgControlShiftF1Opens2});
   // With an object in hand Alt and a letter goes to the game.
-  if (h.is_placing_object())
-    Speak(JoinTexts({kMsgControlShiftVLight, kMsgMousePointerAlsoGoes, kMsgControlShiftF1Opens2}), false);
-  else
-    Speak(JoinTexts({kMsgAltLetterNextGroup, kMsgControlShiftVLight, kMsgMousePointerAlsoGoes,
-                     kMsgControlShiftF1Opens2}),
-          false);
+  Speak(h.is_placing_object() ? rest : std::string(ModText(kMsgAltLetterNextGroup)) + ' ' + rest, false);
 }

@@ -55,10 +55,14 @@ std::string DescribeAmong(bool full, const std::vector<ObjectInfo>& things) {
 
 // The whole tile after a start, a floor change or a new filter: the opening words,
 // then the tile, kept as the details.
-void AnnounceWholeTile(const std::string& opening) {
+void SayWholeTile(const std::string& opening) {
   const std::string text = DescribeMapTile(true);
   SetDetails({text});
   Say(opening + ". " + text);
+}
+
+void AnnounceWholeTile(const std::string& opening) {
+  SayWholeTile(opening);
   CueTile(g_map.level, g_map.x, g_map.y, 0);
 }
 
@@ -210,9 +214,7 @@ void CycleMapFilter(int32_t direction) {
   if (!g_map.active) return;
   g_map.filter = ((g_map.filter + direction) % kMapFilterCount + kMapFilterCount) % kMapFilterCount;
   // The tile has not changed, so its cues are not played again.
-  const std::string text = DescribeMapTile(true);
-  SetDetails({text});
-  Say(std::string(ModText(MapFilterOf(g_map.filter).name)) + ". " + text);
+  SayWholeTile(ModText(MapFilterOf(g_map.filter).name));
 }
 
 void MapFollowFocus() {
