@@ -41,12 +41,26 @@ kr_wine_stop() {
 }
 trap kr_wine_stop EXIT
 
-# Every Wine process started below would inherit our stdout; the services that
-# Wine starts on first use would then hold a caller's pipe open for ever. Start
-# the server and the services here, with their output in the run folder.
+# Every Wine process started below would inherit our stdout; Wine's services and
+# its desktop process, started on first use, would then hold a caller's pipe open
+# for ever (Wine hands its standard error to every process it starts). Start the
+# server, the services and the desktop here, with their output in the run folder.
+# The first program in the new prefix sets it up (Wine runs wineboot for it, once;
+# running wineboot -i as well set it up twice, with two service managers).
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p </dev/null >"$KR_RUN_DIR/wineserver.log" 2>&1
-"$WINELOADER" wineboot -i </dev/null >"$KR_RUN_DIR/wineboot.log" 2>&1 || { cat "$KR_RUN_DIR/wineboot.log" >&2; exit 1; }
+kr_keeper=build/win64/bin/desktop_keeper.exe
+[ -f "$kr_keeper" ] || { echo "wine-env: $kr_keeper is not built (build the win64 preset first)" >&2; exit 1; }
+# The desktop stays up for the whole run: see desktop_keeper_win.cpp.
+"$WINELOADER" "$kr_keeper" </dev/null >"$KR_RUN_DIR/desktop.log" 2>&1 &
+kr_keeper_pid=$!
+for _ in $(seq 1800); do
+  grep -q '^desktop ready' "$KR_RUN_DIR/desktop.log" 2>/dev/null && break
+  kill -0 "$kr_keeper_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^desktop ready' "$KR_RUN_DIR/desktop.log" 2>/dev/null ||
+  { echo "wine-env: the Wine desktop did not start:" >&2; cat "$KR_RUN_DIR/desktop.log" >&2; exit 1; }
 # A crash must end the program at once: Wine's debugger would otherwise start and
 # hold the test until its time-out.
 "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
