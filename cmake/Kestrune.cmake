@@ -140,9 +140,20 @@ function(kr_release_binary target)
   endif()
   add_test(NAME ${target}_pe_check
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh ${limit} ${copy} ${P_UNPARSED_ARGUMENTS})
-  set_tests_properties(${target}_pe_check PROPERTIES LABELS pe)
+  set_tests_properties(${target}_pe_check PROPERTIES LABELS pe TIMEOUT 30)
   # The emulator must not run a shell script.
   set_property(TEST ${target}_pe_check PROPERTY CROSSCOMPILING_EMULATOR "")
+endfunction()
+
+# kr_time_limit(<seconds> <tests...>): the tests that exist end, and fail by name,
+# after a few times their usual run on a loaded two-core machine, so that a test
+# that lingers does not hold the run until a long default.
+function(kr_time_limit seconds)
+  foreach(test IN LISTS ARGN)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+    endif()
+  endforeach()
 endfunction()
 
 # kr_take_turns(<lock> <tests...>): the tests that exist hold the lock one at a time.

@@ -15,10 +15,11 @@ export KR_RELEASE_PARTIAL=${KR_RELEASE_PARTIAL:-ON}
 whole_run=0
 if [[ " ${presets[*]} " == *" linux "* ]] && (($# == 0)); then whole_run=1; fi
 # The fuzz targets are built while the tests run: the Windows-side tests spend
-# most of their time waiting for Wine, which leaves the cores half idle.
+# most of their time waiting for Wine, which leaves the cores half idle. At a
+# lower priority, so that the tests' own programs never wait for the compiler.
 if ((whole_run)); then
   fuzz_build_log=$(mktemp)
-  ./scripts/fuzz.sh --build >"$fuzz_build_log" 2>&1 &
+  nice -n 15 ./scripts/fuzz.sh --build >"$fuzz_build_log" 2>&1 &
   fuzz_build_pid=$!
 fi
 jobs=$(nproc)

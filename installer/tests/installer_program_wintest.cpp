@@ -53,7 +53,10 @@ TEST(InstallerProgram, WindowAppearsAndClosesWithStatusZero) {
   EXPECT_NE(window, nullptr) << "no window within 30 s";
   if (window != nullptr) PostMessageW(window, WM_CLOSE, 0, 0);
   const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
-  if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
+  if (waited != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   EXPECT_EQ(waited, WAIT_OBJECT_0);

@@ -251,6 +251,7 @@ std::string RunInstaller(Run& run, std::vector<Question> questions) {
     if (GetTickCount64() > end) {
       run.Fail("the installer did not end");
       TerminateProcess(info.hProcess, 99);
+      WaitForSingleObject(info.hProcess, 5000);
       break;
     }
     Sleep(20);

@@ -28,7 +28,13 @@ DWORD SendKeys(const std::wstring& arguments) {
     return 99;
   CloseHandle(info.hThread);
   DWORD code = 99;
-  if (WaitForSingleObject(info.hProcess, 15000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+  if (WaitForSingleObject(info.hProcess, 15000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(info.hProcess, &code);
+  } else {
+    // Left running, it would hold this test's output open.
+    TerminateProcess(info.hProcess, 99);
+    WaitForSingleObject(info.hProcess, 5000);
+  }
   CloseHandle(info.hProcess);
   return code;
 }
