@@ -102,8 +102,8 @@ endfunction()
 # stripped/<file>.debug, named by the copy's debug link (addr2line and gdb find it
 # there); the build and the tests keep the built file itself. And a test that the
 # copy exports exactly these, imports from system libraries only, holds no debug
-# section and maps at most <n> MB. An export is a name, or name@ordinal, or
-# name@ordinal=MODULE.function for a forwarded one (check-pe.sh).
+# section but keeps its debug link, and maps at most <n> MB. An export is a name,
+# or name@ordinal, or name@ordinal=MODULE.function for a forwarded one (check-pe.sh).
 function(kr_release_binary target)
   cmake_parse_arguments(P "" "MAX_IMAGE_MB" "" ${ARGN})
   # The file's name spelled out: a custom command's output takes no generator

@@ -8,8 +8,9 @@
 # handlers of their own, which the system refuses in such a file (the game would then
 # crash). It holds no debug section: each is mapped into the game's address space
 # (SizeOfImage counts it), which the game's own data already presses against; with
-# --max-image-mb, that mapped size is at most <n> MB. Prints the file's size and
-# mapped size.
+# --max-image-mb, that mapped size is at most <n> MB. It keeps its .gnu_debuglink
+# section: without it no crash address in it can be resolved with the kept debug
+# file. Prints the file's size and mapped size.
 set -euo pipefail
 max_image_mb=
 if [ "${1:-}" = --max-image-mb ]; then
@@ -22,9 +23,14 @@ dump=$(objdump -p "$file")
 status=0
 image=$((16#$(awk '$1 == "SizeOfImage" {print $2}' <<<"$dump")))
 echo "$file: $(stat -c %s "$file") bytes, maps $image bytes ($(awk -v b="$image" 'BEGIN {printf "%.1f", b / 1048576}') MB)"
-debug=$(objdump -h "$file" | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^\.z?debug/ {print $2}')
+sections=$(objdump -h "$file" | awk '$1 ~ /^[0-9]+$/ {print $2}')
+debug=$(grep -E '^\.z?debug' <<<"$sections" || true)
 if [ -n "$debug" ]; then
   echo "$file holds debug sections:" $debug
+  status=1
+fi
+if ! grep -qx '\.gnu_debuglink' <<<"$sections"; then
+  echo "$file has no .gnu_debuglink section: its crash addresses could not be resolved"
   status=1
 fi
 if [ -n "$max_image_mb" ] && ((image > max_image_mb * 1048576)); then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds every preset and runs
 # ctest for each; the Windows-side tests run under a private Wine started here.
-# Developers may name presets and pass ctest arguments: test.sh win64 -R entry
+# Developers may name presets and pass ctest arguments: test.sh win64 -R mod_assembly_wintests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=()

@@ -90,8 +90,8 @@ NarratorState& Narration();
 // and kept as well, and counted as held back.
 void Narrate(const std::string& line, bool important);
 void NarrateSilently(const std::string& line);
-// Once the pace has room after lines were held back: "%d more events in the events
-// list", spoken, not kept. Once a tick, after the tick's own lines.
+// Once the pace has room after lines were held back: "%d more in the events list",
+// spoken, not kept. Once a tick, after the tick's own lines.
 void SayHeldBackCount();
 
 // A line a poller's step gives: narrated by the level (important or not), or only

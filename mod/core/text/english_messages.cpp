@@ -831,6 +831,6 @@ const char* const EnglishMessages[kMessageCount] = {
     /* 823 */ "Walls, fences and windows stop the arrows; Alt with the arrows goes through. When moving an object, the first arrow starts where it stood.",
     /* 824 */ "With it on, the mouse pointer also goes to the lot's thing in focus.",
     /* 825 */ "the next promotion needs %d",
-    /* 826 */ "%d more events in the events list",
+    /* 826 */ "%d more in the events list",
 };
 // clang-format on

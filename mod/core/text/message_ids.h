@@ -833,6 +833,6 @@ enum MessageId : uint16_t {
   kMsgWallsFencesWindows = 823,  // Walls, fences and windows stop the arrows; Alt with the arrows goe...
   kMsgMousePointerAlsoGoes = 824,  // With it on, the mouse pointer also goes to the lot's thing in focus.
   kMsgNextPromotionNeeds = 825,  // the next promotion needs %d
-  kMsgMoreEventsEventsList = 826,  // %d more events in the events list
+  kMsgMoreEventsEventsList = 826,  // %d more in the events list
 };
 // clang-format on

@@ -81,8 +81,8 @@ TEST_F(Pace, FourLinesInTenSecondsWarningsAlwaysAndTheCountOnceThereIsRoom) {
       {20100, nullptr, false},
   });
   EXPECT_EQ(FakeSpokenTexts(), (Lines{"Cy says: Travel", "Cy says: Money", "Cy says: Politics", "Cy says: The 60's",
-                                      "Burglar Dee arrived", "3 more events in the events list", "Cy says: Toys",
-                                      "1 more events in the events list"}));
+                                      "Burglar Dee arrived", "3 more in the events list", "Cy says: Toys",
+                                      "1 more in the events list"}));
   // Every line in the events list, in order; the counts are no events.
   EXPECT_EQ(Events(), (Lines{"Cy says: Toys", "Cy says: Outdoors", "Cy says: Music", "Cy says: Sports",
                              "Burglar Dee arrived", "Cy says: Weather", "Cy says: The 60's", "Cy says: Politics",
@@ -189,7 +189,7 @@ TEST_F(Party, APartySpeaksFourLinesInTenSecondsKeepsEveryLineAndCountsThem) {
   sim_scene::ClearSpoken();
 
   Lines expected;  // every line narrated, in order
-  const std::regex count_line("([0-9]+) more events in the events list");
+  const std::regex count_line("([0-9]+) more in the events list");
   const std::string burglar = "Burglar Dee arrived";
   uint64_t burglar_came = 0;
   const auto check_events = [&](const char* when) {

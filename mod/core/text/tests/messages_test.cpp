@@ -81,8 +81,8 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
     bytes += length;
     for (size_t i = 0; i <= length; ++i) digest = (digest ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
   }
-  EXPECT_EQ(bytes, 23673u);
-  EXPECT_EQ(digest, 0x4e6f7e4747684b35ull);
+  EXPECT_EQ(bytes, 23666u);
+  EXPECT_EQ(digest, 0xb96ed12d17c95a8eull);
 
   struct Case {
     int id;
@@ -97,7 +97,7 @@ TEST(EnglishMessages, TextsAreTheReferenceWording) {
       {794, "Kestrune manual"},
       {804, "%1$s stopped %2$s for %3$s"},
       {825, "the next promotion needs %d"},
-      {826, "%d more events in the events list"},
+      {826, "%d more in the events list"},
   };
   for (const Case& c : cases) EXPECT_STREQ(EnglishMessages[c.id], c.text) << c.id;
 }
